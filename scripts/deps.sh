@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the project needs, those that are missing only.
+# Usage: scripts/deps.sh [build|test|bench|fuzz]...   (default: build)
+set -euo pipefail
+
+want=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev fonts-liberation fonts-dejavu-core)
+for kind in "${@:-build}"; do
+  case "$kind" in
+    build) ;;
+    test) want+=(libgtest-dev libbenchmark-dev xvfb xauth) ;;
+    bench) want+=(libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick) ;;
+    fuzz) want+=(clang libclang-rt-14-dev) ;;
+    *) echo "deps.sh: unknown set '$kind'" >&2; exit 2 ;;
+  esac
+done
+
+missing=()
+for pkg in "${want[@]}"; do
+  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,45 @@
+#include "sheet/sheet.h"
+
+#include <string>
+
+namespace sheet {
+
+void ChangeMatrix(Sheet& sheet, std::uint8_t rows, std::uint8_t cols) {
+  sheet.UpDownR.setPosition(rows);
+  sheet.UpDownS.setPosition(cols);
+  sheet.StringGrid2.setRowCount(sheet.UpDownR.position() + 1);
+  sheet.StringGrid3.setColCount(sheet.UpDownS.position() + 1);
+  sheet.StringGrid4.setRowCount(sheet.UpDownR.position() + 1);
+  sheet.StringGrid2.setCell(0, 0, "Báza");
+  sheet.StringGrid4.setCell(0, 0, "b");
+  sheet.StringGrid1.setRowCount(sheet.UpDownR.position() + 1);
+  sheet.StringGrid1.setColCount(sheet.UpDownS.position() + 1);
+}
+
+void FormCreate(Sheet& sheet) {
+  ChangeMatrix(sheet, 5, 5);
+  sheet.RadioGroup1.setItemIndex(0);
+  sheet.Edit1.clear();
+  sheet.StringGrid3.setCell(0, 0, "1");
+  // Every constraint row the sheet can show gets its x0 zero now, row 20
+  // included, so that the start state matches the state after a clear.
+  for (int i = 1; i <= kMaxSize; ++i) sheet.StringGrid1.setCell(0, i, "0");
+  // All headers, so that they are in place when the grid grows.
+  for (int k = 0; k <= kMaxSize; ++k) sheet.StringGrid1.setCell(k, 0, "x" + std::to_string(k));
+}
+
+void Button4Click(Sheet& sheet) {
+  sheet.Memo1.clear();
+  sheet.Edit1.clear();
+  for (int j = 1; j <= sheet.UpDownS.max(); ++j) sheet.StringGrid3.blankColumn(j);
+  for (int i = 1; i <= sheet.UpDownR.max(); ++i) {
+    sheet.StringGrid1.blankRow(i);
+    sheet.StringGrid1.setCell(0, i, "0");
+    sheet.StringGrid2.blankRow(i);
+    sheet.StringGrid4.blankRow(i);
+  }
+  ChangeMatrix(sheet, static_cast<std::uint8_t>(sheet.UpDownR.position()),
+               static_cast<std::uint8_t>(sheet.UpDownS.position()));
+}
+
+}  // namespace sheet
