@@ -1,5 +1,7 @@
 #include "tableau/tableau.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "number_text/number_text.h"
@@ -18,6 +20,12 @@ long double readCell(sheet::TextGrid& grid, int col, int row, std::string_view s
 }
 
 }  // namespace
+
+long double sumWithoutRoundOff(long double a, long double b) {
+  const long double sum = a + b;
+  const long double larger = std::max(std::fabs(a), std::fabs(b));
+  return std::fabs(sum) <= kRoundOff * larger ? 0.0L : sum;
+}
 
 void resize(Tableau& t) {
   t.basis.resize(t.numR + 1u);
@@ -64,11 +72,12 @@ void initialMatrix(Tableau& t, sheet::Sheet& sheet, core::UserDialogs& dialogs,
   for (int j = 1; j <= numS + 1; ++j) {
     for (int i = 1; i <= numR; ++i) {
       const long double c = textToFloat(sheet.StringGrid3.cell(t.basis[i], 0), separator);
-      t.matrix[0][j] = storeDouble(c * t.matrix[i][j] + t.matrix[0][j]);
+      t.matrix[0][j] = storeDouble(sumWithoutRoundOff(c * t.matrix[i][j], t.matrix[0][j]));
     }
   }
 
-  if (sheet.RadioGroup1.itemIndex() == 1) {
+  t.maximise = sheet.RadioGroup1.itemIndex() == 1;
+  if (t.maximise) {
     for (int j = 1; j <= numS; ++j) t.matrix[0][j] = -t.matrix[0][j];
   }
 
