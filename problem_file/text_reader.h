@@ -1,0 +1,58 @@
+// Reading a problem file's text: lines and number tokens.
+//
+// The file is 8-bit text. Lines end with LF or CR LF; a CR that is not
+// followed by LF is no line end. A Ctrl-Z byte (26) ends the file. A number
+// token is the run of bytes above 32 that follows any bytes of 32 or below
+// (blank, tab, CR, LF, NUL, other control bytes), cut at a maximal length
+// whose rest is the next token.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace problem_file {
+
+class TextReader {
+ public:
+  // Reads the bytes of `data`.
+  explicit TextReader(std::string_view data);
+  // Reads from the open file descriptor `fd`, which stays the caller's.
+  explicit TextReader(int fd);
+
+  // The text up to the next LF (CRs dropped), of which only the first `keep`
+  // bytes are kept; moves to the start of the next line.
+  std::string readLine(std::size_t keep);
+  // Moves past the next LF, or to the end.
+  void skipLine();
+  // The next token of at most `maxLength` bytes; nothing at the end of the file.
+  std::optional<std::string> token(std::size_t maxLength);
+
+ private:
+  int peek();
+  int get();
+  bool fill();
+
+  int fd_ = -1;
+  std::vector<char> buffer_;
+  std::size_t pos_ = 0;
+  bool ended_ = false;
+};
+
+// A whole number token: read from at most 32 bytes; an optional sign, then
+// decimal digits within 32 bits, or after "$", "x", "X", "0x", "0X" at most 8
+// significant hex digits as a two's complement value. At the end of the file
+// it reads 0. Throws core::Error "Invalid numeric input" otherwise.
+[[nodiscard]] std::int32_t readInteger(TextReader& reader);
+
+// A real number token: read from at most 64 bytes; an optional sign, optional
+// digits, optionally "." and digits, optionally "E"/"e", a sign and at least
+// one digit. Either side of the point may be empty: ".5" is 0.5, "5." is 5,
+// "." and "e5" are 0. The point is always ".". At the end of the file it
+// reads 0. Throws core::Error "Invalid numeric input" for any other token and
+// "Floating point overflow" for a value beyond the 64-bit range.
+[[nodiscard]] double readReal(TextReader& reader);
+
+}  // namespace problem_file

@@ -1,0 +1,272 @@
+#include "problem_file/loader.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/error.h"
+#include "problem_file/io_error.h"
+#include "recording_dialogs.h"
+#include "tableau/simplex.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using problem_file::TextReader;
+
+// A folder of its own for each test, removed afterwards.
+class Load : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = fs::temp_directory_path() /
+             ("simplex-load-" + std::to_string(::getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(folder);
+    sheet::FormCreate(s);
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+  std::string write(const std::string& name, const std::string& bytes) {
+    const auto path = (folder / name).string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+  // Loads `path` through the command; returns the failure text, or "" if none.
+  std::string load(const std::string& path) {
+    dialogs.fileToOpen = path;
+    try {
+      problem_file::Button1Click(t, s, dialogs, ".");
+    } catch (const core::Error& e) {
+      return e.message();
+    }
+    return {};
+  }
+  std::string loadBytes(const std::string& bytes) { return load(write("problem.txt", bytes)); }
+
+  fs::path folder;
+  sheet::Sheet s;
+  tableau::Tableau t;
+  RecordingDialogs dialogs;
+};
+
+const char kExample[] = "max\n2 4\n3 2 0 0 0\n1 1 1 0 4\n2 1 0 1 6\n3 4\n";
+
+TEST_F(Load, TheExampleFillsTheSheetAndSolves) {
+  ASSERT_EQ(loadBytes(kExample), "");
+  EXPECT_EQ(s.RadioGroup1.itemIndex(), 1);
+  EXPECT_EQ(s.UpDownR.position(), 2);
+  EXPECT_EQ(s.UpDownS.position(), 4);
+  EXPECT_EQ(s.StringGrid1.rowCount(), 3);
+  EXPECT_EQ(s.StringGrid1.colCount(), 5);
+  const char* objective[] = {"3", "2", "0", "0"};
+  const char* rows[2][4] = {{"1", "1", "1", "0"}, {"2", "1", "0", "1"}};
+  for (int j = 1; j <= 4; ++j) {
+    EXPECT_EQ(s.StringGrid3.cell(j, 0), objective[j - 1]);
+    for (int i = 1; i <= 2; ++i) EXPECT_EQ(s.StringGrid1.cell(j, i), rows[i - 1][j - 1]);
+  }
+  EXPECT_EQ(s.Edit1.text(), "0");
+  EXPECT_EQ(s.StringGrid4.cell(0, 1), "4");
+  EXPECT_EQ(s.StringGrid4.cell(0, 2), "6");
+  EXPECT_EQ(s.StringGrid2.cell(0, 1), "3");
+  EXPECT_EQ(s.StringGrid2.cell(0, 2), "4");
+  EXPECT_TRUE(dialogs.messages.empty());
+
+  tableau::initialMatrix(t, s, dialogs, ".");
+  EXPECT_EQ(t.matrix[0], (tableau::poleR{1, 3, 2, 0, 0, 0}));  // max: c - z of the slack basis
+
+  tableau::Button3Click(t, s, dialogs, ".");
+  auto lines = s.Memo1.lines();
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(lines, (std::vector<std::string>{"x[1]=2", "x[2]=2"}));
+  EXPECT_EQ(s.Edit1.text(), "10");
+}
+
+TEST_F(Load, ShippedExamplesLoadAndSolve) {
+  const struct {
+    const char* file;
+    const char* value;
+  } examples[] = {{"max_two_products.txt", "10"},
+                  {"min_wyndor.txt", "-36"},
+                  {"max_degenerate.txt", "18"},
+                  {"min_negative_rhs.txt", "9"}};
+  for (const auto& e : examples) {
+    ASSERT_EQ(load(std::string(SIMPLEX_EXAMPLES) + "/" + e.file), "") << e.file;
+    tableau::Button3Click(t, s, dialogs, ".");
+    EXPECT_EQ(s.Edit1.text(), e.value) << e.file;
+    EXPECT_NE(s.Memo1.lines().front(), "No optimal solution") << e.file;
+  }
+}
+
+TEST_F(Load, FirstLineIsMaxOnlyWhenExactlyMax) {
+  const struct {
+    const char* line;
+    int item;
+  } cases[] = {{"max\n", 1}, {"max\r\n", 1}, {"ma\rx\n", 1}, {"MAX\n", 0},
+               {"max \n", 0}, {"min\n", 0},  {"\n", 0},       {"maximum\n", 0}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(loadBytes(std::string(c.line) + "2 2\n1 1 0\n1 0 1\n0 1 1\n1 2\n"), "") << c.line;
+    EXPECT_EQ(s.RadioGroup1.itemIndex(), c.item) << c.line;
+  }
+}
+
+TEST_F(Load, RowsSpreadOverLinesAndTheRestOfALineIsIgnored) {
+  ASSERT_EQ(loadBytes("min\r\n2 3 these words are ignored\r\n1\t2\n3 4 extra 5\n"
+                      "5 6\r7 8\n9 10 11 12 and more\n 1\n\n 2"),
+            "");
+  EXPECT_EQ(t.matrix[0], (tableau::poleR{0, 1, 2, 3, 4}));
+  EXPECT_EQ(t.matrix[1], (tableau::poleR{0, 5, 6, 7, 8}));
+  EXPECT_EQ(t.matrix[2], (tableau::poleR{0, 9, 10, 11, 12}));
+  EXPECT_EQ(t.basis, (std::vector<std::int8_t>{0, 1, 2}));
+}
+
+TEST_F(Load, EndOfFileReadsZeroAndCtrlZEndsTheFile) {
+  ASSERT_EQ(loadBytes("max\n2 2\n1 1 0\n1 0 4\n0 1 6\n1"), "");
+  EXPECT_EQ(s.StringGrid2.cell(0, 2), "0");  // the missing last basis index
+  ASSERT_EQ(loadBytes("max\n2 2\n1 1 0\n1 0 4\n0 1\x1a 6\n1 2\n"), "");
+  EXPECT_EQ(t.matrix[2][3], 0);
+  EXPECT_EQ(t.basis[1], 0);
+}
+
+TEST_F(Load, BasisIndicesKeepTheirLowEightBitsSigned) {
+  ASSERT_EQ(loadBytes("min\n2 2\n1 1 0\n1 0 4\n0 1 6\n300 $FF\n"), "");
+  EXPECT_EQ(t.basis[1], 44);
+  EXPECT_EQ(t.basis[2], -1);
+  EXPECT_EQ(s.StringGrid2.cell(0, 2), "-1");
+}
+
+TEST(TextReaderTokens, RealsFollowTheFileGrammar) {
+  const struct {
+    const char* token;
+    double value;
+  } valid[] = {{"2.5", 2.5}, {"-3", -3},  {"1e-3", 1e-3}, {"4E2", 400}, {".5", 0.5},
+               {"5.", 5},    {".", 0},    {"e5", 0},      {"-", 0},    {"+.5e+1", 5},
+               {"1e-400", 0}, {"007.25", 7.25}};
+  for (const auto& c : valid) {
+    TextReader reader(c.token);
+    EXPECT_EQ(problem_file::readReal(reader), c.value) << c.token;
+  }
+  for (const char* token : {"1,5", "1e", "abc", "1.2.3", "--1", "0x10", "1e5x", "1e+", "$1"}) {
+    TextReader reader(token);
+    try {
+      (void)problem_file::readReal(reader);
+      ADD_FAILURE() << "read '" << token << "'";
+    } catch (const core::Error& e) {
+      EXPECT_EQ(e.message(), "Invalid numeric input") << token;
+    }
+  }
+  TextReader huge("1e400");
+  try {
+    (void)problem_file::readReal(huge);
+    ADD_FAILURE() << "read 1e400";
+  } catch (const core::Error& e) {
+    EXPECT_EQ(e.message(), "Floating point overflow");
+  }
+}
+
+TEST(TextReaderTokens, WholeNumbersAndTokenLimits) {
+  TextReader ints("12 -7 $FF 0x10 x1F $FFFFFFFF +3");
+  for (int expected : {12, -7, 255, 16, 31, -1, 3}) EXPECT_EQ(problem_file::readInteger(ints), expected);
+  EXPECT_EQ(problem_file::readInteger(ints), 0);  // end of file
+  for (const char* token : {"1.5", "12a", "2147483648", "$123456789", "-"}) {
+    TextReader reader(token);
+    EXPECT_THROW((void)problem_file::readInteger(reader), core::Error) << token;
+  }
+  // Bytes of 32 and below separate tokens; a run longer than the limit is cut.
+  TextReader controls(std::string("\t1\x01\x00 2\r3", 9));
+  for (int expected : {1, 2, 3}) EXPECT_EQ(problem_file::readInteger(controls), expected);
+  TextReader longReal(std::string(70, '1'));
+  EXPECT_EQ(problem_file::readReal(longReal), 1.1111111111111111e63);
+  EXPECT_EQ(problem_file::readReal(longReal), 111111);
+  TextReader longInt(std::string(31, '0') + "12");
+  EXPECT_EQ(problem_file::readInteger(longInt), 1);
+  EXPECT_EQ(problem_file::readInteger(longInt), 2);
+}
+
+TEST_F(Load, FailuresLeaveWhatCameBefore) {
+  // A letter among the coefficients: type and size are set, entries read so far stay.
+  EXPECT_EQ(loadBytes("max\n3 4\n1 2 3 4 5\n6 7 x 9 10\n"), "Invalid numeric input");
+  EXPECT_EQ(s.RadioGroup1.itemIndex(), 1);
+  EXPECT_EQ(s.UpDownR.position(), 3);
+  EXPECT_EQ(s.UpDownS.position(), 4);
+  EXPECT_EQ(t.matrix[0][5], 5);
+  EXPECT_EQ(t.matrix[1][2], 7);
+  EXPECT_EQ(s.StringGrid3.cell(1, 0), "");  // not redisplayed
+  EXPECT_EQ(s.Edit1.text(), "");
+
+  EXPECT_EQ(loadBytes("min\n2 2\n1e400 1 0\n"), "Floating point overflow");
+  EXPECT_EQ(s.RadioGroup1.itemIndex(), 0);
+
+  // A size outside 2 ... 20 is refused once the type is set, before the size changes.
+  for (const char* size : {"25 3", "3 21", "1 5", "300 4", "258 2", "-1 4", "$102 3"}) {
+    sheet::ChangeMatrix(s, 5, 5);
+    const std::string message = loadBytes(std::string("max\n") + size + "\n1 1 1 1\n");
+    EXPECT_EQ(message.rfind("Problem size out of range (", 0), 0u) << size << ": " << message;
+    EXPECT_EQ(s.UpDownR.position(), 5) << size;
+    EXPECT_EQ(s.RadioGroup1.itemIndex(), 1) << size;
+    s.RadioGroup1.setItemIndex(0);
+  }
+  EXPECT_EQ(loadBytes("max\n300 4\n"), "Problem size out of range (300 x 4)");
+}
+
+TEST_F(Load, FileErrorsHaveTheirTexts) {
+  const std::string plain = write("plain.txt", kExample);
+  ::mkfifo((folder / "fifo").c_str(), 0600);
+  const struct {
+    std::string path;
+    const char* message;
+  } cases[] = {
+      {(folder / "missing.txt").string(), "File not found"},
+      {plain + "/inside", "Invalid filename"},
+      {std::string(5000, 'a'), "Invalid filename"},
+      {folder.string(), "Not a regular file"},
+      {(folder / "fifo").string(), "Not a regular file"},  // at once: no writer is awaited
+      {"/dev/zero", "Not a regular file"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(load(c.path), c.message) << c.path.substr(0, 80);
+    EXPECT_EQ(s.RadioGroup1.itemIndex(), 0) << "nothing changed for " << c.path.substr(0, 80);
+  }
+}
+
+TEST(IoErrors, TextsByErrorNumber) {
+  EXPECT_EQ(problem_file::ioErrorText(ENOENT), "File not found");
+  EXPECT_EQ(problem_file::ioErrorText(ENOTDIR), "Invalid filename");
+  EXPECT_EQ(problem_file::ioErrorText(ENAMETOOLONG), "Invalid filename");
+  EXPECT_EQ(problem_file::ioErrorText(EMFILE), "Too many open files");
+  EXPECT_EQ(problem_file::ioErrorText(ENFILE), "Too many open files");
+  EXPECT_EQ(problem_file::ioErrorText(EACCES), "File access denied");
+  EXPECT_EQ(problem_file::ioErrorText(EPERM), "File access denied");
+  EXPECT_EQ(problem_file::ioErrorText(EIO), "I/O error 5");
+}
+
+TEST_F(Load, TheFileIsFreeAgainAfterAFailure) {
+  const std::string path = write("bad.txt", "max\n2 2\n1 z\n");
+  EXPECT_EQ(load(path), "Invalid numeric input");
+  const int other = ::open(path.c_str(), O_RDWR);
+  ASSERT_GE(other, 0);
+  EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0) << "the load still holds the file";
+  ::close(other);
+}
+
+TEST_F(Load, CancelChangesNothingAndTheDialogStartsInTheWorkingFolder) {
+  s.StringGrid1.setCell(1, 1, "7");
+  dialogs.fileToOpen.reset();
+  problem_file::Button1Click(t, s, dialogs, ".");
+  EXPECT_EQ(s.StringGrid1.cell(1, 1), "7");
+  EXPECT_EQ(s.UpDownR.position(), 5);
+  EXPECT_EQ(s.RadioGroup1.itemIndex(), 0);
+  EXPECT_TRUE(dialogs.messages.empty());
+  ASSERT_EQ(dialogs.askedFolders.size(), 1u);
+  EXPECT_EQ(dialogs.askedFolders[0], fs::current_path().string());
+}
+
+}  // namespace

@@ -1,0 +1,360 @@
+#include "window/form.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "core/error.h"
+#include "problem_file/loader.h"
+#include "tableau/simplex.h"
+#include "window/grid_model.h"
+#include "window/message_box.h"
+#include "window/up_down.h"
+
+namespace window {
+namespace {
+
+const QColor kNavy(0, 0, 128);
+const QColor kTeal(0, 128, 128);
+
+// The window's sizes are those of a 13-pixel default text at 96 dpi.
+constexpr double kDesignDpi = 96.0;
+
+QFont makeFont(const QString& family, int pixelHeight, double scale) {
+  QFont font(family);
+  font.setPixelSize(std::max(1, static_cast<int>(pixelHeight * scale + 0.5)));
+  font.setBold(true);
+  return font;
+}
+
+// A disabled control keeps the system's grey unless `evenDisabled`.
+void setTextColour(QWidget* widget, const QColor& colour, bool evenDisabled = false) {
+  QPalette palette = widget->palette();
+  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    if (group == QPalette::Disabled && !evenDisabled) continue;
+    palette.setColor(group, QPalette::WindowText, colour);
+    palette.setColor(group, QPalette::Text, colour);
+    palette.setColor(group, QPalette::ButtonText, colour);
+  }
+  widget->setPalette(palette);
+}
+
+}  // namespace
+
+std::string decimalSeparator(const QLocale& locale) {
+  const QString symbol = locale.decimalPoint();
+  if (symbol.isEmpty()) return ".";
+  const int length = symbol.at(0).isHighSurrogate() && symbol.size() > 1 ? 2 : 1;
+  return symbol.left(length).toStdString();
+}
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+  // The nearest installed faces, metric-compatible where there is one.
+  QFont::insertSubstitutions("MS Sans Serif", {"Liberation Sans", "DejaVu Sans", "Arial"});
+  QFont::insertSubstitutions("Times New Roman", {"Liberation Serif", "DejaVu Serif"});
+  QFont::insertSubstitutions("Georgia", {"DejaVu Serif", "Liberation Serif"});
+  setObjectName("Form1");
+  setWindowTitle("Simplexová metóda");
+  scale_ = logicalDpiY() / kDesignDpi;
+  separator_ = decimalSeparator(QLocale::system());
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, palette.color(QPalette::Button));  // button face
+  setPalette(palette);
+  setFont(makeFont("MS Sans Serif", 11, scale_));
+  QFont plain = font();
+  plain.setBold(false);
+  setFont(plain);
+  resize(at(0, 0, 668, 529).size());
+  buildControls();
+  bindModels();
+  FormCreate();
+}
+
+QRect TForm1::at(int left, int top, int width, int height) const {
+  auto s = [this](int v) { return static_cast<int>(v * scale_ + 0.5); };
+  return {s(left), s(top), s(width), s(height)};
+}
+
+void TForm1::buildControls() {
+  const QString serif = "Times New Roman";
+  auto styled = [&](QWidget* w, const char* name, QRect place, int fontHeight) {
+    w->setObjectName(name);
+    w->setGeometry(place);
+    if (fontHeight > 0) w->setFont(makeFont(serif, fontHeight, scale_));
+    setTextColour(w, kNavy);
+  };
+  auto makeGrid = [&](const char* name, QRect place, sheet::TextGrid& grid, bool header) {
+    auto* view = new QTableView(this);
+    view->setObjectName(name);
+    view->setGeometry(place);
+    view->setModel(new GridModel(grid, header, view));
+    view->setItemDelegate(new LiveEditDelegate(view));
+    view->verticalHeader()->hide();
+    view->horizontalHeader()->setVisible(header);
+    view->horizontalHeader()->setHighlightSections(false);
+    view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    view->verticalHeader()->setDefaultSectionSize(static_cast<int>(24 * scale_ + 0.5));
+    view->horizontalHeader()->setMinimumSectionSize(8);
+    view->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    view->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                          QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    view->setTabKeyNavigation(true);
+    view->setShowGrid(true);
+    view->setWordWrap(false);
+    return view;
+  };
+
+  StringGrid1 = makeGrid("StringGrid1", at(61, 148, 416, 374), sheet_.StringGrid1, true);
+  StringGrid1->setFont(makeFont(serif, 12, scale_));
+  setTextColour(StringGrid1, kNavy);
+  StringGrid1->horizontalHeader()->setDefaultSectionSize(static_cast<int>(30 * scale_ + 0.5));
+  StringGrid1->setAccessibleName("Constraint coefficients");
+
+  Button4 = new QPushButton("clear", this);
+  styled(Button4, "Button4", at(199, 44, 107, 30), 15);
+  Button4->setEnabled(false);
+  Button1 = new QPushButton("Load problem", this);
+  styled(Button1, "Button1", at(199, 12, 107, 30), 15);
+
+  pocR = new QLineEdit(this);
+  styled(pocR, "pocR", at(141, 17, 33, 23), 12);
+  pocR->setAccessibleName("Number of constraints");
+  UpDownR = new UpDown("Number of constraints", this);
+  UpDownR->setObjectName("UpDownR");
+  UpDownR->setGeometry(at(174, 17, 16, 23));
+  PocS = new QLineEdit(this);
+  styled(PocS, "PocS", at(141, 48, 33, 23), 12);
+  PocS->setAccessibleName("Number of variables");
+  UpDownS = new UpDown("Number of variables", this);
+  UpDownS->setObjectName("UpDownS");
+  UpDownS->setGeometry(at(174, 48, 16, 23));
+
+  Button2 = new QPushButton("Save input", this);
+  styled(Button2, "Button2", at(313, 12, 107, 30), 15);
+  Button2->setEnabled(false);
+
+  // A push button whose caption wraps: the text is a label inside it.
+  Button3 = new QPushButton(this);
+  styled(Button3, "Button3", at(539, 12, 122, 62), 21);
+  Button3->setAccessibleName("Simplex method");
+  auto* caption = new QLabel("Simplex method", Button3);
+  caption->setObjectName("caption");
+  caption->setWordWrap(true);
+  caption->setAlignment(Qt::AlignCenter);
+  caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+  (new QVBoxLayout(Button3))->addWidget(caption);
+
+  Memo1 = new QPlainTextEdit(this);
+  Memo1->setObjectName("Memo1");
+  Memo1->setGeometry(at(539, 148, 122, 374));
+  Memo1->setFont(makeFont("Georgia", 12, scale_));
+  setTextColour(Memo1, kTeal, true);  // disabled for input, yet readable
+  Memo1->setReadOnly(true);
+  Memo1->setEnabled(false);
+  Memo1->setAccessibleName("Optimal solution");
+
+  const QFont gridFont = makeFont("MS Sans Serif", 11, scale_);
+  StringGrid2 = makeGrid("StringGrid2", at(4, 148, 52, 374), sheet_.StringGrid2, true);
+  StringGrid3 = makeGrid("StringGrid3", at(61, 98, 416, 46), sheet_.StringGrid3, false);
+  StringGrid4 = makeGrid("StringGrid4", at(482, 148, 52, 374), sheet_.StringGrid4, true);
+  for (QTableView* grid : {StringGrid2, StringGrid3, StringGrid4}) {
+    grid->setFont(gridFont);
+    setTextColour(grid, kTeal);
+  }
+  StringGrid2->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  StringGrid4->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  StringGrid3->horizontalHeader()->setDefaultSectionSize(static_cast<int>(30 * scale_ + 0.5));
+  StringGrid2->setAccessibleName("Basis");
+  StringGrid3->setAccessibleName("Objective function");
+  StringGrid4->setAccessibleName("Right-hand sides");
+
+  RadioGroup1 = new QGroupBox("Type of optimisation", this);
+  styled(RadioGroup1, "RadioGroup1", at(424, 5, 105, 38), 12);
+  RadioGroup1->setAccessibleName("Type of optimisation");
+  auto* items = new QHBoxLayout(RadioGroup1);
+  items->setContentsMargins(4, 0, 4, 0);
+  radioMin = new QRadioButton("min", RadioGroup1);
+  radioMax = new QRadioButton("max", RadioGroup1);
+  for (QRadioButton* item : {radioMin, radioMax}) {
+    item->setFont(RadioGroup1->font());
+    items->addWidget(item);
+  }
+
+  Button5 = new QPushButton("Save solution", this);
+  styled(Button5, "Button5", at(313, 44, 107, 30), 15);
+  Button5->setEnabled(false);
+  CheckBox1 = new QCheckBox("Tables", this);
+  styled(CheckBox1, "CheckBox1", at(432, 47, 92, 25), 13);
+  CheckBox1->setEnabled(false);
+
+  Edit1 = new QLineEdit(this);
+  Edit1->setObjectName("Edit1");
+  Edit1->setGeometry(at(540, 98, 122, 27));
+  Edit1->setFont(makeFont(serif, 16, scale_));
+  {
+    QPalette p = Edit1->palette();
+    p.setColor(QPalette::Base, kNavy);
+    p.setColor(QPalette::Text, Qt::white);
+    Edit1->setPalette(p);
+  }
+  Edit1->setAccessibleName("Value");
+
+  const struct {
+    const char* name;
+    QRect place;
+    const char* text;
+    int fontHeight;
+    bool wraps;
+  } labels[] = {
+      {"Label1", at(2, 8, 133, 34), "Number of constraints", 15, true},
+      {"Label2", at(2, 48, 111, 51), "Number of variables", 15, true},
+      {"Label3", at(69, 79, 124, 34), "Objective function", 15, true},
+      {"Label4", at(538, 131, 124, 34), "Optimal solution", 15, true},
+      {"Label5", at(539, 79, 39, 19), "Value", 16, false},
+  };
+  for (const auto& l : labels) {
+    auto* label = new QLabel(l.text, this);
+    styled(label, l.name, l.place, l.fontHeight);
+    label->setWordWrap(l.wraps);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->lower();  // behind the controls it overlaps
+  }
+  findChild<QLabel*>("Label1")->setBuddy(pocR);
+  findChild<QLabel*>("Label2")->setBuddy(PocS);
+  findChild<QLabel*>("Label3")->setBuddy(StringGrid3);
+  findChild<QLabel*>("Label5")->setBuddy(Edit1);
+
+  QWidget* order[] = {StringGrid1, Button4, Button1, pocR,  UpDownR,     PocS,       UpDownS, Button2, Button3,
+                      Memo1,       StringGrid2, RadioGroup1, StringGrid3, Button5, CheckBox1, StringGrid4, Edit1};
+  for (std::size_t k = 0; k + 1 < std::size(order); ++k) setTabOrder(order[k], order[k + 1]);
+
+  connect(Button1, &QPushButton::clicked, this, [this] { run([this] { Button1Click(); }); });
+  connect(Button2, &QPushButton::clicked, this, [this] { run([this] { Button2Click(); }); });
+  connect(Button5, &QPushButton::clicked, this, [this] { run([this] { Button2Click(); }); });
+  connect(Button3, &QPushButton::clicked, this, [this] { run([this] { Button3Click(); }); });
+  connect(Button4, &QPushButton::clicked, this, [this] { run([this] { Button4Click(); }); });
+  connect(UpDownR, &UpDown::up, this, [this] { if (sheet_.UpDownR.stepUp()) run([this] { UpDownRClick(); }); });
+  connect(UpDownR, &UpDown::down, this, [this] { if (sheet_.UpDownR.stepDown()) run([this] { UpDownRClick(); }); });
+  connect(UpDownS, &UpDown::up, this, [this] { if (sheet_.UpDownS.stepUp()) run([this] { UpDownSClick(); }); });
+  connect(UpDownS, &UpDown::down, this, [this] { if (sheet_.UpDownS.stepDown()) run([this] { UpDownSClick(); }); });
+}
+
+void TForm1::bindModels() {
+  auto showBoxText = [](QLineEdit* box, const sheet::Spinner& spinner) {
+    const QString text = QString::fromStdString(spinner.boxText());
+    if (box->text() != text) box->setText(text);
+  };
+  sheet_.UpDownR.setOnChange([=, this] { showBoxText(pocR, sheet_.UpDownR); });
+  sheet_.UpDownS.setOnChange([=, this] { showBoxText(PocS, sheet_.UpDownS); });
+  connect(pocR, &QLineEdit::textEdited, this, [this](const QString& t) { sheet_.UpDownR.setBoxText(t.toStdString()); });
+  connect(PocS, &QLineEdit::textEdited, this, [this](const QString& t) { sheet_.UpDownS.setBoxText(t.toStdString()); });
+  showBoxText(pocR, sheet_.UpDownR);
+  showBoxText(PocS, sheet_.UpDownS);
+
+  sheet_.RadioGroup1.setOnChange([this] {
+    const int index = sheet_.RadioGroup1.itemIndex();
+    radioMin->setChecked(index == 0);
+    radioMax->setChecked(index == 1);
+  });
+  connect(radioMin, &QRadioButton::toggled, this, [this](bool on) { if (on) sheet_.RadioGroup1.setItemIndex(0); });
+  connect(radioMax, &QRadioButton::toggled, this, [this](bool on) { if (on) sheet_.RadioGroup1.setItemIndex(1); });
+
+  sheet_.Edit1.setOnChange([this] {
+    const QString text = QString::fromStdString(sheet_.Edit1.text());
+    if (Edit1->text() != text) Edit1->setText(text);
+  });
+  connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& t) { sheet_.Edit1.setText(t.toStdString()); });
+
+  sheet_.Memo1.setOnChange([this] {
+    QStringList lines;
+    for (const auto& line : sheet_.Memo1.lines()) lines << QString::fromStdString(line);
+    Memo1->setPlainText(lines.join('\n'));
+  });
+}
+
+void TForm1::run(const std::function<void()>& handler) {
+  // A cell editor hands its text over when it loses the focus, before the
+  // command reads or writes the grids.
+  if (QWidget* focused = QApplication::focusWidget()) {
+    QWidget* viewport = focused->parentWidget();
+    if (viewport && qobject_cast<QAbstractItemView*>(viewport->parentWidget())) focused->clearFocus();
+  }
+  QString failure;
+  try {
+    handler();
+    return;
+  } catch (const core::Error& e) {
+    failure = QString::fromStdString(core::errorDisplayText(e.message()));
+  } catch (const std::exception& e) {
+    failure = QString::fromStdString(core::errorDisplayText(e.what()));
+  }
+  showBox(this, BoxKind::Error, failure);
+}
+
+void TForm1::FormCreate() { sheet::FormCreate(sheet_); }
+
+void TForm1::Button1Click() { problem_file::Button1Click(tableau_, sheet_, *this, separator_); }
+
+void TForm1::Button3Click() { tableau::Button3Click(tableau_, sheet_, *this, separator_); }
+
+void TForm1::Button4Click() { sheet::Button4Click(sheet_); }
+
+void TForm1::UpDownRClick() {
+  sheet::ChangeMatrix(sheet_, static_cast<std::uint8_t>(sheet_.UpDownR.position()),
+                      static_cast<std::uint8_t>(sheet_.UpDownS.position()));
+}
+
+void TForm1::UpDownSClick() { UpDownRClick(); }
+
+void TForm1::showMessage(const std::string& text) {
+  showBox(this, BoxKind::Message, QString::fromStdString(text));
+}
+
+std::optional<std::string> TForm1::askOpenFileName(const std::string& initialFolder) {
+  QFileDialog dialog(this);
+  dialog.setObjectName("OpenDialog1");
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::AnyFile);  // a typed name need not exist
+  dialog.setDirectory(QString::fromStdString(initialFolder));
+  if (auto* name = dialog.findChild<QLineEdit*>("fileNameEdit")) name->setText(lastOpenedPath_);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  lastOpenedPath_ = dialog.selectedFiles().constFirst();
+  return QFile::encodeName(lastOpenedPath_).toStdString();
+}
+
+void TForm1::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LocaleChange) separator_ = decimalSeparator(QLocale::system());
+  QWidget::changeEvent(event);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  if (!placed_) {
+    placed_ = true;
+    // Centred on the screen when first shown, never above or left of the desktop.
+    if (QScreen* screen = this->screen()) {
+      const QRect whole = screen->geometry();
+      const QRect desk = screen->availableGeometry();
+      const QSize size = frameGeometry().size();
+      move(std::max(desk.left(), whole.left() + (whole.width() - size.width()) / 2),
+           std::max(desk.top(), whole.top() + (whole.height() - size.height()) / 2));
+    }
+  }
+  QWidget::showEvent(event);
+}
+
+}  // namespace window

@@ -1,0 +1,25 @@
+// The two ways the window tells the user something: a message, and the error
+// box. Both are modal, centred on the screen, captioned with the application's
+// title, word-wrapped at half the screen's width, with one "OK" button that
+// Enter and Esc both press.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+namespace window {
+
+// The application's title: the program file's name up to its first period,
+// every character after the first in lower case.
+//   titleFromProgramFile("Simplex")      -> "Simplex"
+//   titleFromProgramFile("SIMPLEX.bin")  -> "Simplex"
+[[nodiscard]] QString titleFromProgramFile(const QString& fileName);
+// The title of this process.
+[[nodiscard]] QString applicationTitle();
+
+enum class BoxKind { Message, Error };
+
+// Shows the box and returns once it is closed.
+void showBox(QWidget* parent, BoxKind kind, const QString& text);
+
+}  // namespace window

@@ -1,0 +1,30 @@
+#include "window/up_down.h"
+
+namespace window {
+
+UpDown::UpDown(const QString& what, QWidget* parent)
+    : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this)) {
+  setAccessibleName(what);
+  const struct {
+    QToolButton* button;
+    Qt::ArrowType arrow;
+    const char* verb;
+  } buttons[] = {{up_, Qt::UpArrow, "Increase"}, {down_, Qt::DownArrow, "Decrease"}};
+  for (const auto& b : buttons) {
+    b.button->setArrowType(b.arrow);
+    b.button->setAutoRepeat(true);
+    b.button->setFocusPolicy(Qt::NoFocus);
+    b.button->setAccessibleName(QString("%1 %2").arg(b.verb, what.toLower()));
+  }
+  setFocusPolicy(Qt::TabFocus);
+  connect(up_, &QToolButton::clicked, this, &UpDown::up);
+  connect(down_, &QToolButton::clicked, this, &UpDown::down);
+}
+
+void UpDown::resizeEvent(QResizeEvent*) {
+  const int half = height() / 2;
+  up_->setGeometry(0, 0, width(), half);
+  down_->setGeometry(0, half, width(), height() - half);
+}
+
+}  // namespace window

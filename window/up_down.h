@@ -1,0 +1,31 @@
+// The up-down arrows attached to a number box: two small arrow buttons that
+// raise `up` and `down` when pressed.
+#pragma once
+
+#include <QToolButton>
+#include <QWidget>
+
+namespace window {
+
+class UpDown : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `what` names the number for assistive technology ("Number of constraints").
+  UpDown(const QString& what, QWidget* parent);
+  QToolButton* upButton() const { return up_; }
+  QToolButton* downButton() const { return down_; }
+
+ signals:
+  void up();
+  void down();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  QToolButton* up_;
+  QToolButton* down_;
+};
+
+}  // namespace window
