@@ -1,5 +1,6 @@
 // Fuzz target: the number readers on any text, and writing any double and
 // reading it back.
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -29,8 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       // writing that again gives the same text.
       const long double back = number_text::textToFloat(written, ",");
       if (std::fabs(back - value) > 5e-15L * std::fabs(static_cast<long double>(value))) __builtin_trap();
-      const double stored = number_text::storeDouble(back);
-      if (number_text::floatToText(stored, ",") != written) __builtin_trap();
+      // Near the top of the range 15 digits round beyond the largest double
+      // ("1.79769313486232E308"), which reads back as an overflow.
+      if (std::fabs(back) <= DBL_MAX) {
+        const double stored = number_text::storeDouble(back);
+        if (number_text::floatToText(stored, ",") != written) __builtin_trap();
+      }
     }
   }
   return 0;

@@ -84,6 +84,12 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   FormCreate();
 }
 
+TForm1::~TForm1() {
+  // The views go first: an open cell editor hands its text to the sheet as
+  // it closes, so the sheet must outlive them.
+  qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+}
+
 QRect TForm1::at(int left, int top, int width, int height) const {
   auto s = [this](int v) { return static_cast<int>(v * scale_ + 0.5); };
   return {s(left), s(top), s(width), s(height)};
@@ -188,7 +194,9 @@ void TForm1::buildControls() {
   auto* items = new QHBoxLayout(RadioGroup1);
   items->setContentsMargins(4, 0, 4, 0);
   radioMin = new QRadioButton("min", RadioGroup1);
+  radioMin->setObjectName("RadioGroup1Item0");
   radioMax = new QRadioButton("max", RadioGroup1);
+  radioMax->setObjectName("RadioGroup1Item1");
   for (QRadioButton* item : {radioMin, radioMax}) {
     item->setFont(RadioGroup1->font());
     items->addWidget(item);
@@ -238,8 +246,10 @@ void TForm1::buildControls() {
   findChild<QLabel*>("Label3")->setBuddy(StringGrid3);
   findChild<QLabel*>("Label5")->setBuddy(Edit1);
 
-  QWidget* order[] = {StringGrid1, Button4, Button1, pocR,  UpDownR,     PocS,       UpDownS, Button2, Button3,
-                      Memo1,       StringGrid2, RadioGroup1, StringGrid3, Button5, CheckBox1, StringGrid4, Edit1};
+  // The type choice takes the focus through its items.
+  QWidget* order[] = {StringGrid1, Button4,  Button1,  pocR,        UpDownR, PocS,      UpDownS,
+                      Button2,     Button3,  Memo1,    StringGrid2, radioMin, radioMax, StringGrid3,
+                      Button5,     CheckBox1, StringGrid4, Edit1};
   for (std::size_t k = 0; k + 1 < std::size(order); ++k) setTabOrder(order[k], order[k + 1]);
 
   connect(Button1, &QPushButton::clicked, this, [this] { run([this] { Button1Click(); }); });

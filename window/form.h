@@ -36,6 +36,7 @@ class TForm1 : public QWidget, private core::UserDialogs {
 
  public:
   explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
 
   // The handlers, as the events call them.
   void FormCreate();
