@@ -105,6 +105,9 @@ TEST_F(Build, BasisIndexKeepsItsLowEightBits) {
   p.basis = {"-128", "127"};
   EXPECT_EQ(expectFailure(p), "List index out of bounds (-128)");
   EXPECT_EQ(t.basis[2], 127);
+
+  p.basis = {"1", "127"};  // far beyond the objective grid: an empty cell
+  EXPECT_EQ(expectFailure(p), "'' is not a valid floating point value");
 }
 
 TEST_F(Build, BasisIndexAboveNumSReadsTextLeftFromALargerSize) {

@@ -1,6 +1,8 @@
 // The window as the user meets it: controls, wiring, boxes and the dialog.
 // Runs on the offscreen platform.
 #include <QAbstractItemModelTester>
+#include <QAccessible>
+#include <QScreen>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -365,6 +367,56 @@ class WindowTest : public QObject {
     auto* arrows = form.findChild<window::UpDown*>("UpDownR");
     QCOMPARE(arrows->upButton()->accessibleName(), QString("Increase number of constraints"));
     QCOMPARE(arrows->downButton()->accessibleName(), QString("Decrease number of constraints"));
+
+    // What a screen reader is handed: names, the grids' cells and headers,
+    // the list's lines although the list is disabled, the arrows' press action.
+    auto accessible = [&](const char* name) {
+      return QAccessible::queryAccessibleInterface(form.findChild<QWidget*>(name));
+    };
+    QCOMPARE(accessible("Button1")->text(QAccessible::Name), QString("Load problem"));
+    QCOMPARE(accessible("CheckBox1")->text(QAccessible::Name), QString("Tables"));
+    QAccessibleTableInterface* table = accessible("StringGrid1")->tableInterface();
+    QVERIFY(table);
+    QCOMPARE(table->columnCount(), 6);
+    QCOMPARE(table->cellAt(0, 0)->text(QAccessible::Name), QString("0"));
+    QCOMPARE(table->columnDescription(2), QString("x2"));
+    form.sheet().Memo1.append("x[1]=2");
+    QAccessibleTextInterface* lines = accessible("Memo1")->textInterface();
+    QVERIFY(lines);
+    QCOMPARE(lines->text(0, lines->characterCount()), QString("x[1]=2"));
+    QAccessibleInterface* up = QAccessible::queryAccessibleInterface(arrows->upButton());
+    QVERIFY(up->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+  }
+
+  void longMessagesWrapAtHalfTheScreen() {
+    TForm1 form;
+    const QString text = QString("word ").repeated(400);
+    int labelWidth = 0;
+    int lineHeight = 0;
+    int labelHeight = 0;
+    QTimer::singleShot(20, [&] {
+      auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      QVERIFY(box);
+      auto* label = box->findChild<QLabel*>("text");
+      labelWidth = label->width();
+      labelHeight = label->height();
+      lineHeight = label->fontMetrics().height();
+      box->accept();
+    });
+    window::showBox(&form, window::BoxKind::Message, text);
+    const int half = QGuiApplication::primaryScreen()->availableGeometry().width() / 2;
+    QVERIFY2(labelWidth <= half && labelWidth > half * 9 / 10, qPrintable(QString::number(labelWidth)));
+    QVERIFY(labelHeight > 3 * lineHeight);
+  }
+
+  void arrowKeysPressTheArrows() {
+    TForm1 form;
+    form.show();
+    auto* arrows = form.findChild<window::UpDown*>("UpDownS");
+    QTest::keyClick(arrows, Qt::Key_Up);
+    QTRY_COMPARE(form.findChild<QLineEdit*>("PocS")->text(), QString("6"));
+    QTest::keyClick(arrows, Qt::Key_Down);
+    QTRY_COMPARE(form.findChild<QTableView*>("StringGrid1")->model()->columnCount(), 6);
   }
 
   void titleAndSeparator() {

@@ -1,5 +1,7 @@
 #include "window/up_down.h"
 
+#include <QKeyEvent>
+
 namespace window {
 
 UpDown::UpDown(const QString& what, QWidget* parent)
@@ -25,6 +27,16 @@ void UpDown::resizeEvent(QResizeEvent*) {
   const int half = height() / 2;
   up_->setGeometry(0, 0, width(), half);
   down_->setGeometry(0, half, width(), height() - half);
+}
+
+void UpDown::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Up) {
+    up_->animateClick();
+  } else if (event->key() == Qt::Key_Down) {
+    down_->animateClick();
+  } else {
+    QWidget::keyPressEvent(event);
+  }
 }
 
 }  // namespace window

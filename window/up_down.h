@@ -22,6 +22,7 @@ class UpDown : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;  // the arrow keys press the arrows
 
  private:
   QToolButton* up_;
