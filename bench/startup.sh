@@ -5,17 +5,14 @@
 #   bench/startup.sh [runs]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh build bench
+scripts/deps.sh build test bench
 runs=${1:-9}
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DSIMPLEX_SANITIZE=OFF -DSIMPLEX_WINDOW=ON -DSIMPLEX_BENCH=ON >/dev/null
 cmake --build build --target Simplex bare_window >/dev/null
 
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+. scripts/xvfb.sh
+start_xvfb 1280x1024
 
 # One run: milliseconds to a visible window named $2, and the peak resident KiB.
 measure() {

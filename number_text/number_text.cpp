@@ -3,9 +3,9 @@
 #include <locale.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cfloat>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -26,19 +26,26 @@ struct Rounded {
   int exponent;
 };
 
-// printf rounds half to even on the exact value, which differs from half up
+// Scientific digits "d.ddd...e+XX" of the exact value, correctly rounded to
+// `precision` digits after the point, whatever the C locale says.
+void scientific(double magnitude, int precision, char* first, char* last) {
+  const auto result = std::to_chars(first, last - 1, magnitude, std::chars_format::scientific, precision);
+  *result.ptr = '\0';
+}
+
+// to_chars rounds half to even on the exact value, which differs from half up
 // only on an exact tie. So 26 digits decide, unless they look like a tie;
 // then the exact expansion (at most 767 significant digits) decides.
 Rounded roundTo15(double magnitude) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.25e", magnitude);
+  scientific(magnitude, 25, buf, buf + sizeof buf);
   std::string digits(1, buf[0]);
   digits.append(buf + 2, 25);
   int exponent = std::atoi(buf + 28);
   bool roundUp = digits[kSignificantDigits] >= '5';
   if (digits.compare(kSignificantDigits, std::string::npos, "50000000000") == 0) {
     std::vector<char> exact(1100);
-    std::snprintf(exact.data(), exact.size(), "%.800e", magnitude);
+    scientific(magnitude, 800, exact.data(), exact.data() + exact.size());
     // The first digit sits before the point, so digit 16 is at index 16.
     roundUp = exact[kSignificantDigits + 1] >= '5';
   }

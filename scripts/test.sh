@@ -14,8 +14,7 @@ run_suite() {
 }
 
 echo "== normal build"
-run_suite build
+run_suite build -DSIMPLEX_SANITIZE=OFF -DSIMPLEX_WINDOW=ON -DSIMPLEX_BENCH=ON
 echo "== sanitizer build"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
-  run_suite build-asan -DSIMPLEX_SANITIZE=ON -DSIMPLEX_BENCH=OFF
+  run_suite build-asan -DSIMPLEX_SANITIZE=ON -DSIMPLEX_WINDOW=ON -DSIMPLEX_BENCH=OFF
