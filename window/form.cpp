@@ -331,6 +331,7 @@ void TForm1::UpDownRClick() {
 void TForm1::UpDownSClick() { UpDownRClick(); }
 
 void TForm1::showMessage(const std::string& text) {
+  repaint();  // the step's tableau is on screen before its box opens
   showBox(this, BoxKind::Message, QString::fromStdString(text));
 }
 

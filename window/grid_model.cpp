@@ -20,7 +20,10 @@ int GridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+  // The tooltip shows the whole text of a cell too narrow for it.
+  if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole)) {
+    return {};
+  }
   return QString::fromStdString(grid_.cell(index.column(), index.row() + firstRow()));
 }
 
