@@ -58,6 +58,7 @@ void showBox(QWidget* parent, BoxKind kind, const QString& text) {
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
   QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
   ok->setText("OK");
+  ok->setIcon(QIcon());
   ok->setDefault(true);
   layout->addWidget(buttons, 0, Qt::AlignCenter);
   // Esc rejects a dialog: with one button that is the same as OK.
