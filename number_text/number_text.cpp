@@ -160,8 +160,12 @@ long double textToFloat(std::string_view text, std::string_view separator) {
   }
   while (i < n && text[i] == ' ') ++i;
   if (i != n) throw invalidFloat(text);
+  return plainTextToFloat(normal);
+}
+
+long double plainTextToFloat(const std::string& plain) {
   errno = 0;
-  const long double value = strtold_l(normal.c_str(), nullptr, cLocale());
+  const long double value = strtold_l(plain.c_str(), nullptr, cLocale());
   if (errno == ERANGE && std::isinf(value)) throw core::Error("Floating point overflow");
   return value;
 }

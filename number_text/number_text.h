@@ -61,6 +61,13 @@ namespace number_text {
 // whole number.
 [[nodiscard]] std::optional<std::int32_t> tryTextToInt(std::string_view text);
 
+// Converts a number already in the C locale's plain form ("-12.5e3": an
+// optional sign, digits, ".", digits, optionally "e", a sign and digits),
+// whatever locale the process runs in. Throws core::Error
+// "Floating point overflow" beyond extended range; too small becomes 0.
+//   plainTextToFloat("-12.5e3") -> -12500
+[[nodiscard]] long double plainTextToFloat(const std::string& plain);
+
 // Rounds an extended value to a 64-bit float. Throws core::Error
 // "Floating point overflow" when it lies beyond the 64-bit range; a value too
 // small for it becomes 0 (or the nearest subnormal).

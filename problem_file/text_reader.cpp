@@ -1,11 +1,8 @@
 #include "problem_file/text_reader.h"
 
-#include <locale.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cmath>
-#include <cstdlib>
 
 #include "core/error.h"
 #include "number_text/number_text.h"
@@ -21,11 +18,6 @@ constexpr std::size_t kChunk = 64 * 1024;
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 core::Error invalidInput() { return core::Error("Invalid numeric input"); }
-
-locale_t cLocale() {
-  static const locale_t locale = newlocale(LC_ALL_MASK, "C", nullptr);
-  return locale;
-}
 
 }  // namespace
 
@@ -118,10 +110,7 @@ double readReal(TextReader& reader) {
     if (i == first) throw invalidInput();
   }
   if (i != s.size()) throw invalidInput();
-  errno = 0;
-  const long double value = strtold_l(normal.c_str(), nullptr, cLocale());
-  if (errno == ERANGE && std::isinf(value)) throw core::Error("Floating point overflow");
-  return number_text::storeDouble(value);
+  return number_text::storeDouble(number_text::plainTextToFloat(normal));
 }
 
 }  // namespace problem_file

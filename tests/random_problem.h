@@ -122,18 +122,21 @@ inline std::string checkOutcome(const Problem& p, const tableau::Tableau& t) {
   };
   std::vector<double> x(n, 0.0);
   for (int i = 0; i < m; ++i) x[basis[i] - 1] = t.matrix[i + 1][n + 1];
+  // The first constraint (1-based) that x violates, 0 when none.
+  auto violatedRow = [&] {
+    for (int i = 0; i < m; ++i) {
+      double lhs = 0;
+      for (int j = 0; j < n; ++j) lhs += p.a[i][j] * x[j];
+      if (std::fabs(lhs - p.b[i]) > eps * (1 + std::fabs(p.b[i]))) return i + 1;
+    }
+    return 0;
+  };
 
   if (!t.noSolution) {
     for (int j = 0; j < n; ++j) {
       if (x[j] < -eps) return "x" + std::to_string(j + 1) + " is negative";
     }
-    for (int i = 0; i < m; ++i) {
-      double lhs = 0;
-      for (int j = 0; j < n; ++j) lhs += p.a[i][j] * x[j];
-      if (std::fabs(lhs - p.b[i]) > eps * (1 + std::fabs(p.b[i]))) {
-        return "constraint " + std::to_string(i + 1) + " is violated";
-      }
-    }
+    if (const int i = violatedRow()) return "constraint " + std::to_string(i) + " is violated";
     double z = -p.value;
     for (int j = 0; j < n; ++j) z += p.c[j] * x[j];
     if (std::fabs(z - t.matrix[0][n + 1]) > eps * (1 + std::fabs(z))) {
@@ -181,11 +184,7 @@ inline std::string checkOutcome(const Problem& p, const tableau::Tableau& t) {
   if (anyNegative) return provesInfeasible(sum) ? "" : "no row proves infeasibility";
   // Feasible end: the basic point is feasible, and an unbounded direction d
   // with A d = 0, d >= 0 improves the objective without end.
-  for (int i = 0; i < m; ++i) {
-    double lhs = 0;
-    for (int j = 0; j < n; ++j) lhs += p.a[i][j] * x[j];
-    if (std::fabs(lhs - p.b[i]) > eps * (1 + std::fabs(p.b[i]))) return "unbounded from an infeasible point";
-  }
+  if (violatedRow()) return "unbounded from an infeasible point";
   for (int j = 0; j < n; ++j) {
     std::vector<double> d(n, 0.0);
     d[j] = 1;
