@@ -3,7 +3,7 @@
 # Usage: scripts/deps.sh [build|test|bench|fuzz]...   (default: build)
 set -euo pipefail
 
-want=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev fonts-liberation fonts-dejavu-core)
+want=(cmake ninja-build g++ pkg-config libgmp-dev qt6-base-dev libgl-dev fonts-liberation fonts-dejavu-core)
 for kind in "${@:-build}"; do
   case "$kind" in
     build) ;;
