@@ -1,0 +1,29 @@
+// Exact number text: reading the sheet's numbers as rationals, and writing a
+// rational in the fractions view.
+#pragma once
+
+#include <gmpxx.h>
+
+#include <string>
+#include <string_view>
+
+namespace number_text {
+
+// Reads a real number exactly, by the grammar of textToFloat, and also "p/q"
+// with an optional sign (spaces as around a real). "0.1" -> 1/10,
+// "1e-400" -> 10^-400, "-2/6" -> -1/3. Throws core::Error
+// "'<text>' is not a valid floating point value" as textToFloat does, also
+// for a zero denominator ("1/0").
+[[nodiscard]] mpq_class textToRational(std::string_view text, std::string_view separator);
+
+// The fractions view of a value: "p/q" in lowest terms, or a whole number;
+// where that text would need more than 15 significant digits, the decimal
+// text of the nearest double (floatToText).
+//   rationalToText(1/3, ".") -> "1/3";  rationalToText(4, ".") -> "4"
+[[nodiscard]] std::string rationalToText(const mpq_class& value, std::string_view separator);
+
+// The nearest double of an exact value. Throws core::Error
+// "Floating point overflow" beyond the double range; too small becomes 0.
+[[nodiscard]] double nearestDouble(const mpq_class& value);
+
+}  // namespace number_text
