@@ -41,6 +41,8 @@ class Spinner : public Observable {
   // Clamps to the limits. Setting the position last stored changes nothing, so
   // a number typed into the box since then stays in force.
   void setPosition(int position);
+  // The position last stored, without taking the box's text (for snapshots).
+  [[nodiscard]] int storedPosition() const { return position_; }
   [[nodiscard]] int min() const { return min_; }
   [[nodiscard]] int max() const { return max_; }
 

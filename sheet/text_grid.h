@@ -43,6 +43,12 @@ class TextGrid {
   // Blanks the column's cells in rows 0 ... rowCount() - 1.
   void blankColumn(int col);
 
+  // Every stored cell, hidden ones too, keyed (row, col); a cell whose text is
+  // empty is never stored. Lets a snapshot of the grid be taken and restored.
+  [[nodiscard]] const std::map<std::pair<int, int>, std::string>& storedCells() const {
+    return cells_;
+  }
+
   // At most one listener; nullptr detaches it.
   void setListener(GridListener* listener) { listener_ = listener; }
 

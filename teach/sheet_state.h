@@ -1,0 +1,82 @@
+// Snapshots of the whole sheet, for undo and redo.
+//
+// A SheetState is a plain value holding everything the user sees of the
+// sheet: every stored cell of the four grids (hidden ones too) with the
+// grids' sizes, the spinners' positions and box texts, the type, the value
+// box and the solution list. `capture` takes one, `restore` puts one back, so
+// that restore(s, capture(s)) changes nothing and, after any change,
+// restore(s, before) gives back a sheet whose capture equals `before`.
+//
+// A Snapshot adds what the window keeps beside the sheet about "the current
+// tableau": the last tableau the tool itself showed, kept exactly, and
+// whether the sheet has been typed into since. An undo entry holds the
+// Snapshot before and after its change.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sheet/sheet.h"
+#include "tableau/exact_tableau.h"
+
+namespace teach {
+
+struct GridState {
+  int cols = 0;
+  int rows = 0;
+  std::map<std::pair<int, int>, std::string> cells;  // (row, col) -> text, as stored
+  friend bool operator==(const GridState&, const GridState&) = default;
+};
+
+struct SpinnerState {
+  int position = 0;     // the position last stored
+  std::string boxText;  // the attached box, possibly typed into since
+  friend bool operator==(const SpinnerState&, const SpinnerState&) = default;
+};
+
+struct SheetState {
+  GridState StringGrid1;
+  GridState StringGrid2;
+  GridState StringGrid3;
+  GridState StringGrid4;
+  std::string Edit1;
+  int RadioGroup1 = -1;
+  SpinnerState UpDownR;
+  SpinnerState UpDownS;
+  std::vector<std::string> Memo1;
+  friend bool operator==(const SheetState&, const SheetState&) = default;
+};
+
+// The whole sheet as a value. Reads only: a number typed into a spinner's box
+// is kept as box text, not taken as the position.
+[[nodiscard]] SheetState capture(const sheet::Sheet& sheet);
+
+// Makes the sheet equal to `state`. Only what differs is written, so the
+// listeners hear of exactly the cells and controls that change.
+void restore(sheet::Sheet& sheet, const SheetState& state);
+
+// What "Pivot here", "Check tableau" and a resumed "Simplex method" work from.
+struct CurrentTableau {
+  // The last tableau the tool itself showed (after a load, a step, a pivot or
+  // an undo); nothing before the first.
+  std::optional<tableau::ExactTableau> shown;
+  // The sheet has been typed into since `shown` was shown: the current
+  // tableau is then the starting tableau built from the sheet.
+  bool typedSince = true;
+
+  // True when `shown` is the current tableau.
+  [[nodiscard]] bool useShown() const { return shown.has_value() && !typedSince; }
+  friend bool operator==(const CurrentTableau&, const CurrentTableau&) = default;
+};
+
+// One point of the undo history.
+struct Snapshot {
+  SheetState sheet;
+  CurrentTableau current;
+  friend bool operator==(const Snapshot&, const Snapshot&) = default;
+};
+
+}  // namespace teach
