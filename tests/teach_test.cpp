@@ -243,7 +243,7 @@ TEST(TypedCell, DecimalsRoundHalfAwayFromZero) {
       {"1/3", "1/3", true},      {"2/6", "1/3", true},     {"0.33", "1/3", true},
       {"0.333", "1/3", true},    {" 0.33 ", "1/3", true},  {"0.333333333333333", "1/3", true},
       {"0.34", "1/3", false},    {"0.3", "1/3", false},    {"0", "1/3", false},
-      {"0.330", "1/3", false},   {"3.33E-1", "1/3", true}, {"3.3E-1", "1/3", false},
+      {"0.330", "1/3", false},   {"3.33E-1", "1/3", true}, {"3.3E-1", "1/3", true}, {"3.4E-1", "1/3", false},
       {"-0.33", "-1/3", true},   {"-0.34", "-1/3", false}, {"0.33", "-1/3", false},
       {"0.13", "1/8", true},     {"0.12", "1/8", false},   {"-0.13", "-1/8", true},
       {"-0.12", "-1/8", false},  {"0.67", "2/3", true},    {"0.66", "2/3", false},
@@ -522,6 +522,16 @@ const SensitivityCase kSensitivityCases[] = {
 };
 
 class SensitivityTable : public testing::TestWithParam<SensitivityCase> {};
+class GlpsolRanges : public testing::TestWithParam<SensitivityCase> {};
+
+// The cases whose optimum glpsol reports at the same basis.
+std::vector<SensitivityCase> uniqueNonDegenerateCases() {
+  std::vector<SensitivityCase> out;
+  for (const auto& c : kSensitivityCases) {
+    if (c.uniqueNonDegenerate) out.push_back(c);
+  }
+  return out;
+}
 
 TEST_P(SensitivityTable, EqualsAnIndependentComputationAtTheFinalBasis) {
   const lp::Program& p = GetParam().p;
@@ -545,8 +555,12 @@ TEST_P(SensitivityTable, EqualsAnIndependentComputationAtTheFinalBasis) {
     EXPECT_EQ(withB(p.b[i] + 1).z - at.z, r.shadowPrice);
     EXPECT_TRUE(withB(r.bFrom.value_or(p.b[i] - far)).feasible);
     EXPECT_TRUE(withB(r.bTo.value_or(p.b[i] + far)).feasible);
-    if (r.bFrom) EXPECT_FALSE(withB(*r.bFrom - eps).feasible);
-    if (r.bTo) EXPECT_FALSE(withB(*r.bTo + eps).feasible);
+    if (r.bFrom) {
+      EXPECT_FALSE(withB(*r.bFrom - eps).feasible);
+    }
+    if (r.bTo) {
+      EXPECT_FALSE(withB(*r.bTo + eps).feasible);
+    }
   }
   for (int j = 0; j < p.numS; ++j) {
     SCOPED_TRACE("x" + std::to_string(j + 1));
@@ -560,8 +574,12 @@ TEST_P(SensitivityTable, EqualsAnIndependentComputationAtTheFinalBasis) {
     };
     EXPECT_TRUE(withC(v.cFrom.value_or(p.c[j] - far)).optimal);
     EXPECT_TRUE(withC(v.cTo.value_or(p.c[j] + far)).optimal);
-    if (v.cFrom) EXPECT_FALSE(withC(*v.cFrom - eps).optimal);
-    if (v.cTo) EXPECT_FALSE(withC(*v.cTo + eps).optimal);
+    if (v.cFrom) {
+      EXPECT_FALSE(withC(*v.cFrom - eps).optimal);
+    }
+    if (v.cTo) {
+      EXPECT_FALSE(withC(*v.cTo + eps).optimal);
+    }
   }
 }
 
@@ -611,8 +629,7 @@ void expectNear(double glpk, const std::optional<Rational>& ours, double openEnd
   }
 }
 
-TEST_P(SensitivityTable, EqualsGlpsolRangesWhereTheOptimumIsUniqueAndNotDegenerate) {
-  if (!GetParam().uniqueNonDegenerate) GTEST_SKIP() << "glpsol may report another basis";
+TEST_P(GlpsolRanges, EqualGlpsolsReport) {
   if (std::system("glpsol --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no glpsol";
   const lp::Program& p = GetParam().p;
   const auto dir = std::filesystem::temp_directory_path() /
@@ -674,6 +691,9 @@ TEST_P(SensitivityTable, EqualsGlpsolRangesWhereTheOptimumIsUniqueAndNotDegenera
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SensitivityTable, testing::ValuesIn(kSensitivityCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(UniqueNonDegenerate, GlpsolRanges,
+                         testing::ValuesIn(uniqueNonDegenerateCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Sensitivity, TheWorkedExampleOfTheHeader) {
