@@ -33,7 +33,8 @@ std::string kindText(const PivotVerdict& v) {
 
 }  // namespace
 
-PivotVerdict userPivot(tableau::ExactTableau& current, int row, int col) {
+PivotVerdict userPivot(tableau::ExactTableau& current, int row, int col,
+                       tableau::Pricing pricing) {
   if (row < 1 || row > current.numR || col < 1 || col > current.numS) {
     throw core::Error("There is no entry at row " + std::to_string(row) + ", column " +
                       std::to_string(col) + ".");
@@ -43,7 +44,7 @@ PivotVerdict userPivot(tableau::ExactTableau& current, int row, int col) {
   // The method's choice is judged on the tableau before the pivot, whose
   // basis must be one for that (the same error as "Simplex method" gives).
   tableau::checkBasis(current);
-  const tableau::NextStep next = tableau::nextStep(current);
+  const tableau::NextStep next = tableau::nextStep(current, pricing);
   const tableau::ExactTableau before = current;
 
   int swapWith = 0;

@@ -8,7 +8,8 @@
 //     for "min", down for "max"; the value entry is z itself in both, see
 //     tableau/simplex.h);
 //  3. MethodsChoice: the pivot is the step "Simplex method" would make next
-//     from the tableau before it (tableau::nextStep);
+//     from the tableau before it (tableau::nextStep with the pricing the
+//     solve uses, Tableau::pricing);
 //  4. otherwise a valid step: ValidMethodElsewhere, naming the method's own
 //     choice; ValidAlreadyOptimal, when the tableau was already optimal; or
 //     ValidMethodStops, when the method would stop there with no optimum.
@@ -27,6 +28,7 @@
 #include <string>
 
 #include "lp/program.h"
+#include "tableau/exact_simplex.h"
 #include "tableau/exact_tableau.h"
 
 namespace teach {
@@ -56,6 +58,7 @@ struct PivotVerdict {
 // core::Error("There is no entry at row <row>, column <col>.") outside the
 // tableau, and checkBasis's error when the basis of `current` cannot be one;
 // `current` is then unchanged.
-[[nodiscard]] PivotVerdict userPivot(tableau::ExactTableau& current, int row, int col);
+[[nodiscard]] PivotVerdict userPivot(tableau::ExactTableau& current, int row, int col,
+                                     tableau::Pricing pricing = tableau::Pricing::SteepestEdge);
 
 }  // namespace teach

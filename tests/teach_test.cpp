@@ -231,6 +231,16 @@ TEST(UserPivotRefusal, TheMethodsOwnChoiceIsWhatNextStepSays) {
   EXPECT_EQ(t.m[0][t.rhs()], 36);
 }
 
+TEST(UserPivotRefusal, TheMethodsChoiceFollowsItsPricing) {
+  // x1 has the larger entry (Dantzig's choice), x2 the steeper edge.
+  const ExactTableau t0 = tab(true, {0, 3, 4}, {"3 2 0 0 | 0", "3 0 1 0 | 6", "0 1 0 1 | 4"});
+  ExactTableau a = t0, b = t0;
+  EXPECT_EQ(teach::userPivot(a, 1, 1, tableau::Pricing::LargestCoefficient).kind,
+            teach::PivotKind::MethodsChoice);
+  EXPECT_EQ(teach::userPivot(b, 1, 1, tableau::Pricing::SteepestEdge).kind,
+            teach::PivotKind::ValidMethodElsewhere);
+}
+
 // ------------------------------------------------------------- Check tableau
 
 TEST(TypedCell, DecimalsRoundHalfAwayFromZero) {
