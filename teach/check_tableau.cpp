@@ -80,16 +80,16 @@ tableau::ExactTableau tableauInBasis(const tableau::ExactTableau& shown,
   t.basis[0] = 0;
   tableau::checkBasis(t);
 
-  // Gauss-Jordan on the basic columns: row i keeps its own pivot where that
-  // entry is not zero, else takes the first unused row; the rows are put in
-  // the order of the basis afterwards. checkBasis has made sure that every
-  // column finds a row.
+  // Gauss-Jordan on the basic columns, each pivoting in the first unused row
+  // where it is not zero; the rows are put in the order of the basis
+  // afterwards. The result does not depend on the rows chosen, and
+  // checkBasis has made sure that every column finds one.
   const int m = t.numR;
   std::vector<bool> used(m + 1, false);
   std::vector<int> rowOf(m + 1, 0);
   for (int i = 1; i <= m; ++i) {
     const int k = basis[i];
-    int r = (!used[i] && t.m[i][k] != 0) ? i : 0;
+    int r = 0;
     for (int s = 1; r == 0 && s <= m; ++s) {
       if (!used[s] && t.m[s][k] != 0) r = s;
     }

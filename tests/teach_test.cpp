@@ -116,6 +116,7 @@ struct PivotCase {
   ExactTableau after;
   teach::PivotKind kind;
   std::string message;
+  int swapWith = 0;  // the row the leaving variable moves to, if any
 };
 
 class UserPivot : public testing::TestWithParam<PivotCase> {};
@@ -131,6 +132,7 @@ TEST_P(UserPivot, MakesTheExactPivotAndJudgesIt) {
   EXPECT_EQ(v.step.row, c.row);
   EXPECT_EQ(v.step.col, c.col);
   EXPECT_EQ(v.step.leaving, c.before.basis[c.row]);
+  EXPECT_EQ(v.step.swapWith, c.swapWith);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -183,7 +185,36 @@ INSTANTIATE_TEST_SUITE_P(
                   tab(false, {0, 3, 5}, {"1 3 0 1 0 | 6", "1 -2 1 -1 0 | -2", "0 2 0 1 1 | 6"}),
                   teach::PivotKind::NotFeasible,
                   "Pivot on row 2, x5: the right-hand side of row 1 is now negative: this "
-                  "tableau is not feasible."}),
+                  "tableau is not feasible."},
+        PivotCase{"TheFirstOfTwoNewlyNegativeRows",
+                  tab(true, {0, 3, 4, 5},
+                      {"1 1 0 0 0 | 0", "1 1 1 0 0 | 1", "0 1 0 1 0 | 1", "0 1 0 0 1 | 5"}),
+                  3, 2,
+                  tab(true, {0, 3, 4, 2},
+                      {"1 0 0 0 -1 | 5", "1 0 1 0 -1 | -4", "0 0 0 1 -1 | -4",
+                       "0 1 0 0 1 | 5"}),
+                  teach::PivotKind::NotFeasible,
+                  "Pivot on row 3, x2: the right-hand side of row 1 is now negative: this "
+                  "tableau is not feasible."},
+        PivotCase{"ARowNegativeBeforeIsNoNewFault",
+                  tab(false, {0, 3, 4}, {"1 1 0 0 | 0", "1 0 1 0 | -2", "0 2 0 1 | 6"}), 2, 2,
+                  tab(false, {0, 3, 2}, {"1 0 0 -1/2 | -3", "1 0 1 0 | -2", "0 1 0 1/2 | 3"}),
+                  teach::PivotKind::ValidMethodStops,
+                  "Pivot on row 2, x2: a valid step, though the method would stop here: the "
+                  "problem has no optimal solution."},
+        PivotCase{"TheMethodsRowInAnotherColumn", kWyndorStart, 2, 4, kWyndorStart,
+                  teach::PivotKind::ValidMethodElsewhere,
+                  "Pivot on row 2, x4: a valid step, though the method would pivot on row 2, "
+                  "x2."},
+        // x1 is basic in row 1 of a starting tableau not yet in canonical form:
+        // it moves to row 2, and x2, basic there, to row 1.
+        PivotCase{"AVariableBasicElsewhereSwapsRows",
+                  tab(false, {0, 1, 2}, {"3 5 1 2 | 18", "2 1 1 0 | 4", "1 3 0 1 | 7"}), 2, 1,
+                  tab(false, {0, 2, 1}, {"0 -4 1 -1 | -3", "0 -5 1 -2 | -10", "1 3 0 1 | 7"}),
+                  teach::PivotKind::NotFeasible,
+                  "Pivot on row 2, x1: the right-hand side of row 1 is now negative: this "
+                  "tableau is not feasible.",
+                  1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UserPivotRefusal, AZeroEntryIsRefusedAndNothingChanges) {
@@ -384,6 +415,9 @@ TEST(CheckTableau, TheBasisIsReadAsTheMethodReadsIt) {
   } catch (const core::Error& e) {
     EXPECT_EQ(e.message(), "Doplň indexy do bázy!");
   }
+  // Stored in 8 bits as the build stores it: 258 is 2.
+  sheet.s.StringGrid2.setCell(0, 2, "258");
+  EXPECT_TRUE(teach::checkTableau(kWyndorStart, sheet.s, ".").differing.empty());
   // A singular basis: the method's own error, word for word.
   sheet.s.StringGrid2.setCell(0, 2, "1");
   ExactTableau singular = kWyndorStart;
