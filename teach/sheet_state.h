@@ -67,6 +67,14 @@ struct CurrentTableau {
   // tableau is then the starting tableau built from the sheet.
   bool typedSince = true;
 
+  // The tool has just shown `t`: it becomes the current tableau.
+  void show(tableau::ExactTableau t) {
+    shown = std::move(t);
+    typedSince = false;
+  }
+  // The user has typed into the sheet.
+  void typed() { typedSince = true; }
+
   // True when `shown` is the current tableau.
   [[nodiscard]] bool useShown() const { return shown.has_value() && !typedSince; }
   friend bool operator==(const CurrentTableau&, const CurrentTableau&) = default;

@@ -119,6 +119,8 @@ struct PivotCase {
   int swapWith = 0;  // the row the leaving variable moves to, if any
 };
 
+void PrintTo(const PivotCase& c, std::ostream* os) { *os << c.name; }
+
 class UserPivot : public testing::TestWithParam<PivotCase> {};
 
 TEST_P(UserPivot, MakesTheExactPivotAndJudgesIt) {
@@ -202,6 +204,13 @@ INSTANTIATE_TEST_SUITE_P(
                   teach::PivotKind::ValidMethodStops,
                   "Pivot on row 2, x2: a valid step, though the method would stop here: the "
                   "problem has no optimal solution."},
+        // A tie in the ratio test: the method takes the larger pivot, in row 2.
+        PivotCase{"TheOtherRowOfATie",
+                  tab(true, {0, 3, 4}, {"1 0 0 0 | 0", "1 0 1 0 | 2", "2 0 0 1 | 4"}), 1, 1,
+                  tab(true, {0, 1, 4}, {"0 0 -1 0 | 2", "1 0 1 0 | 2", "0 0 -2 1 | 0"}),
+                  teach::PivotKind::ValidMethodElsewhere,
+                  "Pivot on row 1, x1: a valid step, though the method would pivot on row 2, "
+                  "x1."},
         PivotCase{"TheMethodsRowInAnotherColumn", kWyndorStart, 2, 4, kWyndorStart,
                   teach::PivotKind::ValidMethodElsewhere,
                   "Pivot on row 2, x4: a valid step, though the method would pivot on row 2, "
@@ -552,6 +561,11 @@ const SensitivityCase kSensitivityCases[] = {
              {{"1", "2", "3/2", "1", "0"}, {"3/4", "1/3", "1", "0", "1"}}, {"7/2", "5/3"}, "0",
              {4, 5}),
      true},
+    // The basic column of row 1 is zero there: B needs a row exchange.
+    {"RowExchangeInTheBasis",
+     program(true, {"1", "1", "0", "0"}, {{"0", "1", "1", "0"}, {"1", "0", "0", "1"}},
+             {"2", "3"}, "0", {3, 4}),
+     true},
     {"DegenerateVertex",
      program(true, {"1", "1", "0", "0", "0"},
              {{"1", "0", "1", "0", "0"}, {"0", "1", "0", "1", "0"}, {"1", "1", "0", "0", "1"}},
@@ -564,6 +578,8 @@ const SensitivityCase kSensitivityCases[] = {
      false},
     {"MaxWyndorTied", wyndor("2"), false},
 };
+
+void PrintTo(const SensitivityCase& c, std::ostream* os) { *os << c.name; }
 
 class SensitivityTable : public testing::TestWithParam<SensitivityCase> {};
 class GlpsolRanges : public testing::TestWithParam<SensitivityCase> {};
@@ -852,7 +868,15 @@ TEST(SheetState, CaptureReadsOnlyAndSnapshotsCompareTheCurrentTableau) {
   b = a;
   tableau::pivot(*b.current.shown, 2, 2);
   EXPECT_NE(a, b);
-  EXPECT_FALSE(teach::CurrentTableau{}.useShown());
+  teach::CurrentTableau current;
+  EXPECT_FALSE(current.useShown());
+  current.shown = kWyndorStart;  // set without show(): the sheet may have been typed into
+  EXPECT_FALSE(current.useShown());
+  current.show(kWyndorFinal);
+  EXPECT_TRUE(current.useShown());
+  EXPECT_EQ(*current.shown, kWyndorFinal);
+  current.typed();
+  EXPECT_FALSE(current.useShown());
 }
 
 }  // namespace
