@@ -1,5 +1,7 @@
 #include "teach/sheet_state.h"
 
+#include "tableau/tableau.h"
+
 namespace teach {
 namespace {
 
@@ -58,6 +60,29 @@ void restore(sheet::Sheet& sheet, const SheetState& state) {
     sheet.Memo1.clear();
     for (const auto& line : state.Memo1) sheet.Memo1.append(line);
   }
+}
+
+std::optional<tableau::ExactTableau> currentTableau(const CurrentTableau& current,
+                                                    const sheet::Sheet& sheet,
+                                                    core::UserDialogs& dialogs,
+                                                    std::string_view separator) {
+  if (current.useShown()) return current.shown;
+  // The build writes "0" into empty cells and the tableau back into the
+  // grids: let it do so on a copy that tells no view.
+  sheet::Sheet copy = sheet;
+  for (sheet::TextGrid* grid : {&copy.StringGrid1, &copy.StringGrid2, &copy.StringGrid3,
+                                &copy.StringGrid4}) {
+    grid->setListener(nullptr);
+  }
+  copy.Edit1.setOnChange(nullptr);
+  copy.RadioGroup1.setOnChange(nullptr);
+  copy.UpDownR.setOnChange(nullptr);
+  copy.UpDownS.setOnChange(nullptr);
+  copy.Memo1.setOnChange(nullptr);
+  tableau::Tableau t;
+  tableau::initialMatrix(t, copy, dialogs, separator);
+  if (t.inputError) return std::nullopt;
+  return t.exact;
 }
 
 }  // namespace teach

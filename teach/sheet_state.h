@@ -16,9 +16,11 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "core/user_dialogs.h"
 #include "sheet/sheet.h"
 #include "tableau/exact_tableau.h"
 
@@ -79,6 +81,16 @@ struct CurrentTableau {
   [[nodiscard]] bool useShown() const { return shown.has_value() && !typedSince; }
   friend bool operator==(const CurrentTableau&, const CurrentTableau&) = default;
 };
+
+// The current tableau: `current.shown` when it is in force, else the
+// starting tableau that "Simplex method" builds from the sheet
+// (tableau::initialMatrix), built on a copy so that the sheet and its views
+// see no change. Nothing when that build was abandoned for an empty basis
+// cell (its message has then been shown through `dialogs`); a bad number
+// throws the build's error.
+[[nodiscard]] std::optional<tableau::ExactTableau> currentTableau(
+    const CurrentTableau& current, const sheet::Sheet& sheet, core::UserDialogs& dialogs,
+    std::string_view separator);
 
 // One point of the undo history.
 struct Snapshot {

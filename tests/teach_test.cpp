@@ -879,4 +879,60 @@ TEST(SheetState, CaptureReadsOnlyAndSnapshotsCompareTheCurrentTableau) {
   EXPECT_FALSE(current.useShown());
 }
 
+class Recorder : public core::UserDialogs {
+ public:
+  void showMessage(const std::string& text) override { messages.push_back(text); }
+  std::optional<std::string> askOpenFileName(const std::string&) override { return std::nullopt; }
+  std::vector<std::string> messages;
+};
+
+class CountingListener : public sheet::GridListener {
+ public:
+  void cellChanged(int, int) override { ++changes; }
+  void rowCountAboutToChange(int, int) override { ++changes; }
+  void rowCountChanged() override {}
+  void colCountAboutToChange(int, int) override { ++changes; }
+  void colCountChanged() override {}
+  int changes = 0;
+};
+
+TEST(SheetState, TheCurrentTableauIsBuiltFromTheSheetWithoutTouchingIt) {
+  sheet::Sheet s;
+  sheet::FormCreate(s);
+  sheet::ChangeMatrix(s, 3, 5);
+  const lp::Program p = wyndor();
+  s.RadioGroup1.setItemIndex(1);
+  for (int i = 1; i <= 3; ++i) {
+    s.StringGrid2.setCell(0, i, std::to_string(p.basis[i - 1]));
+    s.StringGrid4.setCell(0, i, p.b[i - 1].get_str());
+    for (int j = 1; j <= 5; ++j) {
+      if (p.A[i - 1][j - 1] != 0) s.StringGrid1.setCell(j, i, p.A[i - 1][j - 1].get_str());
+    }
+  }
+  s.StringGrid3.setCell(1, 0, "3");
+  s.StringGrid3.setCell(2, 0, "5");  // x3 ... x5 left empty: read as 0
+  CountingListener listener;
+  s.StringGrid1.setListener(&listener);
+  s.StringGrid3.setListener(&listener);
+  int boxChanges = 0;
+  s.Edit1.setOnChange([&] { ++boxChanges; });
+  const teach::SheetState before = teach::capture(s);
+  Recorder dialogs;
+
+  teach::CurrentTableau current;
+  EXPECT_EQ(teach::currentTableau(current, s, dialogs, "."), kWyndorStart);
+  EXPECT_EQ(teach::capture(s), before);
+  EXPECT_EQ(listener.changes, 0);
+  EXPECT_EQ(boxChanges, 0);
+  current.show(kWyndorFinal);
+  EXPECT_EQ(teach::currentTableau(current, s, dialogs, "."), kWyndorFinal);
+
+  current.typed();
+  s.StringGrid2.setCell(0, 2, "");
+  EXPECT_EQ(teach::currentTableau(current, s, dialogs, "."), std::nullopt);
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Doplň indexy do bázy!"});
+  s.StringGrid1.setListener(nullptr);
+  s.StringGrid3.setListener(nullptr);
+}
+
 }  // namespace
