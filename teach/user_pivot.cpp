@@ -1,6 +1,7 @@
 #include "teach/user_pivot.h"
 
 #include "core/error.h"
+#include "tableau/display.h"
 #include "tableau/exact_simplex.h"
 
 namespace teach {
@@ -81,6 +82,24 @@ PivotVerdict userPivot(tableau::ExactTableau& current, int row, int col,
   }
   v.message = "Pivot on " + pivotName(row, col) + ": " + kindText(v) + ".";
   return v;
+}
+
+std::optional<PivotVerdict> pivotHere(tableau::Tableau& t, sheet::Sheet& sheet,
+                                      CurrentTableau& current, core::UserDialogs& dialogs,
+                                      int row, int col, std::string_view separator,
+                                      bool fractions) {
+  std::optional<tableau::ExactTableau> next = currentTableau(current, sheet, dialogs, separator);
+  if (!next) return std::nullopt;
+  PivotVerdict verdict = userPivot(*next, row, col, t.pricing);
+  // Every entry must fit a double before anything is shown.
+  tableau::Tableau shown = t;
+  shown.exact = *next;
+  tableau::matrixFromExact(shown);
+  t = std::move(shown);
+  tableau::ShowTable(t, sheet, separator, fractions);
+  current.show(std::move(*next));
+  dialogs.showMessage(verdict.message);
+  return verdict;
 }
 
 }  // namespace teach

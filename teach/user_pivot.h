@@ -26,10 +26,15 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "core/user_dialogs.h"
 #include "lp/program.h"
+#include "sheet/sheet.h"
 #include "tableau/exact_simplex.h"
 #include "tableau/exact_tableau.h"
+#include "tableau/tableau.h"
+#include "teach/sheet_state.h"
 
 namespace teach {
 
@@ -60,5 +65,17 @@ struct PivotVerdict {
 // `current` is then unchanged.
 [[nodiscard]] PivotVerdict userPivot(tableau::ExactTableau& current, int row, int col,
                                      tableau::Pricing pricing = tableau::Pricing::SteepestEdge);
+
+// The "Pivot here" command on entry (row, col) of the coefficient grid: takes
+// the current tableau (currentTableau), pivots it (userPivot, with
+// t.pricing), makes it t.exact and t.matrix, shows it in the grids and the
+// value box (ShowTable), records it as the tableau shown in `current`, and
+// shows the verdict's message through `dialogs`. The solution list is left
+// as it is. A refusal throws before anything changes; an abandoned build (an
+// empty basis cell, its message shown) gives nothing and changes nothing.
+std::optional<PivotVerdict> pivotHere(tableau::Tableau& t, sheet::Sheet& sheet,
+                                      CurrentTableau& current, core::UserDialogs& dialogs,
+                                      int row, int col, std::string_view separator,
+                                      bool fractions = false);
 
 }  // namespace teach

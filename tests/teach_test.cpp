@@ -935,4 +935,43 @@ TEST(SheetState, TheCurrentTableauIsBuiltFromTheSheetWithoutTouchingIt) {
   s.StringGrid3.setListener(nullptr);
 }
 
+TEST(PivotHere, ShowsTheNewTableauAndKeepsItAsTheCurrentOne) {
+  TypedSheet sheet(kWyndorStart);
+  sheet.type(kWyndorStart);  // with slacks basic, the costs read as the row shown
+  sheet.s.RadioGroup1.setItemIndex(1);
+  sheet.s.Memo1.append("x[3]=4");
+  tableau::Tableau t;
+  teach::CurrentTableau current;
+  Recorder dialogs;
+
+  // A zero entry: refused before anything changes.
+  const teach::SheetState start = teach::capture(sheet.s);
+  EXPECT_THROW((void)teach::pivotHere(t, sheet.s, current, dialogs, 1, 2, "."), core::Error);
+  EXPECT_EQ(teach::capture(sheet.s), start);
+  EXPECT_FALSE(current.shown.has_value());
+  EXPECT_TRUE(dialogs.messages.empty());
+
+  const auto first = teach::pivotHere(t, sheet.s, current, dialogs, 2, 2, ".", true);
+  ASSERT_TRUE(first.has_value());
+  const ExactTableau afterFirst = tab(true, {0, 3, 2, 5},
+                                     {"3 0 0 -5/2 0 | 30", "1 0 1 0 0 | 4", "0 1 0 1/2 0 | 6",
+                                      "3 0 0 -1 1 | 6"});
+  EXPECT_EQ(t.exact, afterFirst);
+  EXPECT_TRUE(current.useShown());
+  EXPECT_EQ(*current.shown, afterFirst);
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Pivot on row 2, x2: the method's own choice."});
+  EXPECT_EQ(sheet.s.StringGrid1.cell(4, 2), "1/2");
+  EXPECT_EQ(sheet.s.StringGrid3.cell(4, 0), "-5/2");
+  EXPECT_EQ(sheet.s.StringGrid2.cell(0, 2), "2");
+  EXPECT_EQ(sheet.s.StringGrid4.cell(0, 3), "6");
+  EXPECT_EQ(sheet.s.Edit1.text(), "30");
+  EXPECT_EQ(sheet.s.Memo1.lines(), std::vector<std::string>{"x[3]=4"});
+
+  // The next pivot goes on from the tableau kept, not from the grids' text.
+  (void)teach::pivotHere(t, sheet.s, current, dialogs, 3, 1, ".");
+  EXPECT_EQ(t.exact, kWyndorFinal);
+  EXPECT_EQ(sheet.s.StringGrid1.cell(4, 1), "0.333333333333333");
+  EXPECT_EQ(sheet.s.Edit1.text(), "36");
+}
+
 }  // namespace
