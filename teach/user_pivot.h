@@ -2,11 +2,12 @@
 // step it was.
 //
 // The kind is judged in this order, comparing the tableau before and after:
-//  1. NotFeasible: a right-hand side that was not negative now is; `row` is
-//     the first such row;
-//  2. Worse: the objective value moves away from the optimum's direction (up
-//     for "min", down for "max"; the value entry is z itself in both, see
-//     tableau/simplex.h);
+//  1. NotFeasible: a right-hand side that was not negative now is;
+//     `negativeRow` is the first such row;
+//  2. Worse: the objective value moves away from the optimum's direction: up
+//     for "min", down for "max" (the value entry is z = c.x - v of the basic
+//     solution for both types; only the objective row's other entries carry
+//     the "max" sign);
 //  3. MethodsChoice: the pivot is the step "Simplex method" would make next
 //     from the tableau before it (tableau::nextStep with the pricing the
 //     solve uses, Tableau::pricing);
