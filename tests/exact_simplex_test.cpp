@@ -510,3 +510,19 @@ TEST(ExactSolveProperty, VerdictAndCertificateHoldOnWideData) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ExactSolveDisplay, AnEntryBeyondTheDoubleRangeFailsAtItsStep) {
+  Solve solve;
+  try {
+    // x1 enters on the pivot 1e-300: its row becomes 1, 1e300, 0 | 1e310.
+    solve.run({true, {"1", "0", "0"}, {{"1e-300", "1", "0", "1e10"}, {"0", "0", "1", "1"}}, {"2", "3"}, ""});
+    ADD_FAILURE() << "solved";
+  } catch (const core::Error& e) {
+    EXPECT_EQ(e.message(), "Floating point overflow");
+  }
+  EXPECT_TRUE(solve.dialogs.messages.empty());
+}
+
+}  // namespace
