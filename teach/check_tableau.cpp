@@ -69,6 +69,17 @@ bool typedCellIsRight(std::string_view typed, const Rational& entry, std::string
     return false;
   }
   if (value == entry) return true;
+  // The grids write the nearest double of an entry to 15 digits, which can
+  // differ in the last digit from the entry itself rounded (12/17 shows as
+  // 0.705882352941177, though 12/17 = 0.7058823529411764...): the tool's own
+  // text of the entry is right too.
+  try {
+    const std::string shown =
+        number_text::floatToText(number_text::nearestDouble(entry), separator);
+    if (value == number_text::textToRational(shown, separator)) return true;
+  } catch (const core::Error&) {
+    // beyond the double range: no shown text to match
+  }
   const std::optional<int> decimals = decimalsOf(typed, separator);
   return decimals && *decimals >= 2 && value == roundHalfAway(entry, *decimals);
 }

@@ -10,11 +10,13 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/error.h"
+#include "number_text/exact_text.h"
 #include "number_text/number_text.h"
 #include "sheet/sheet.h"
 #include "tableau/exact_simplex.h"
@@ -301,6 +303,9 @@ TEST(TypedCell, DecimalsRoundHalfAwayFromZero) {
       {"2.00", "2", true},       {"2.004", "2", false},    {"", "0", true},
       {"", "1", false},          {"abc", "0", false},      {"3.3E-8", "1/30000000", true},
       {"12.5E1", "125", true},   {"12.4E1", "1249/10", false},
+      // The grids' own text, whose last digit comes from the nearest double.
+      {"0.705882352941177", "12/17", true},  {"0.705882352941176", "12/17", true},
+      {"0.705882352941178", "12/17", false}, {"0.518518518518518", "14/27", true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(teach::typedCellIsRight(c.typed, q(c.entry), "."), c.right)
@@ -325,7 +330,9 @@ struct TypedSheet {
     sheet::ChangeMatrix(s, static_cast<std::uint8_t>(t.numR), static_cast<std::uint8_t>(t.numS));
   }
   void type(const ExactTableau& t) {  // as the tool would show it
-    auto text = [](const Rational& x) { return number_text::floatToText(x.get_d(), "."); };
+    auto text = [](const Rational& x) {
+      return number_text::floatToText(number_text::nearestDouble(x), ".");
+    };
     for (int i = 1; i <= t.numR; ++i) {
       s.StringGrid2.setCell(0, i, std::to_string(t.basis[i]));
       s.StringGrid4.setCell(0, i, text(t.m[i][t.rhs()]));
@@ -593,9 +600,8 @@ std::vector<SensitivityCase> uniqueNonDegenerateCases() {
   return out;
 }
 
-TEST_P(SensitivityTable, EqualsAnIndependentComputationAtTheFinalBasis) {
-  const lp::Program& p = GetParam().p;
-  const std::vector<int> basic = optimalBasis(p);
+// The sensitivity of `p` at `basic` against perturbations of its data.
+void expectIndependent(const lp::Program& p, const std::vector<int>& basic) {
   const teach::Sensitivity s = teach::sensitivity(p, withBasis(p, basic));
   const AtBasis at = *atBasis(p, basic);
   ASSERT_EQ(static_cast<int>(s.rows.size()), p.numR);
@@ -641,6 +647,11 @@ TEST_P(SensitivityTable, EqualsAnIndependentComputationAtTheFinalBasis) {
       EXPECT_FALSE(withC(*v.cTo + eps).optimal);
     }
   }
+}
+
+TEST_P(SensitivityTable, EqualsAnIndependentComputationAtTheFinalBasis) {
+  const lp::Program& p = GetParam().p;
+  expectIndependent(p, optimalBasis(p));
 }
 
 // glpsol's sensitivity report, read back: for each row its marginal and
@@ -773,6 +784,55 @@ TEST(Sensitivity, TheFinalTableauOfTheSolveGivesTheSameAsTheOptimalBasis) {
     ASSERT_EQ(o.verdict, lp::Verdict::Optimal);
     EXPECT_EQ(teach::sensitivity(p, t), teach::sensitivity(p, withBasis(p, optimalBasis(p))));
   }
+}
+
+// Random problems in the form a solve starts from (slacks basic, b >= 0),
+// solved exactly: every step replayed as the user's pivot is the method's own
+// choice, every tableau typed as the tool shows it checks right, and the
+// sensitivity at the final basis passes the independent computation.
+TEST(Random, SolvesReplayedCheckedAndRanged) {
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 rng(seed);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  int optimal = 0;
+  for (int round = 0; round < 60; ++round) {
+    const int m = pick(2, 4);
+    const int k = pick(2, 4);
+    lp::Program p;
+    p.maximise = pick(0, 1) == 1;
+    p.numR = m;
+    p.numS = k + m;
+    for (int j = 0; j < p.numS; ++j) p.c.emplace_back(j < k ? pick(-6, 6) : 0);
+    for (int i = 0; i < m; ++i) {
+      p.A.emplace_back();
+      for (int j = 0; j < p.numS; ++j) p.A[i].emplace_back(j < k ? pick(-2, 5) : (j - k == i));
+      p.b.emplace_back(pick(0, 12));
+      p.basis.push_back(k + i + 1);
+    }
+    p.v = pick(-3, 3);
+    ExactTableau t = tableau::startingTableau(p);
+    const ExactTableau start = t;
+    std::vector<ExactTableau> shown{t};
+    ExactTableau replay = t;
+    const lp::Outcome o = tableau::solve(t, [&](const lp::Step& step, const ExactTableau& after) {
+      const teach::PivotVerdict v = teach::userPivot(replay, step.row, step.col);
+      EXPECT_EQ(v.kind, teach::PivotKind::MethodsChoice) << v.message;
+      EXPECT_EQ(replay, after);
+      shown.push_back(after);
+    });
+    for (const ExactTableau& typed : shown) {
+      TypedSheet sheet(start);
+      sheet.type(typed);
+      EXPECT_EQ(teach::checkTableau(start, sheet.s, ".").differing, std::vector<teach::CellAt>{});
+    }
+    if (o.verdict != lp::Verdict::Optimal) continue;
+    ++optimal;
+    std::vector<int> basic;
+    for (int i = 1; i <= m; ++i) basic.push_back(t.basis[i] - 1);
+    expectIndependent(p, basic);
+  }
+  EXPECT_GT(optimal, 10);
 }
 
 TEST(Sensitivity, TablesAndWorkedSolutionSection) {
