@@ -791,7 +791,10 @@ TEST(Sensitivity, TheFinalTableauOfTheSolveGivesTheSameAsTheOptimalBasis) {
 // choice, every tableau typed as the tool shows it checks right, and the
 // sensitivity at the final basis passes the independent computation.
 TEST(Random, SolvesReplayedCheckedAndRanged) {
-  const unsigned seed = std::random_device{}();
+  // TEACH_SEED=<n> replays a run.
+  const char* given = std::getenv("TEACH_SEED");
+  const unsigned seed = given ? static_cast<unsigned>(std::stoul(given)) : std::random_device{}();
+  std::printf("seed %u\n", seed);
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 rng(seed);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
