@@ -111,7 +111,7 @@ class WindowTest : public QObject {
         {"UpDownS", {174, 48, 16, 23}, nullptr, true},
         {"Button2", {313, 12, 107, 30}, "Save input", false},
         {"Button3", {539, 12, 122, 62}, nullptr, true},
-        {"Memo1", {539, 148, 122, 374}, nullptr, false},
+        {"Memo1", {539, 148, 122, 374}, nullptr, true},
         {"StringGrid2", {4, 148, 52, 374}, nullptr, true},
         {"RadioGroup1", {424, 5, 105, 38}, nullptr, true},
         {"StringGrid3", {61, 98, 416, 46}, nullptr, true},
