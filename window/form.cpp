@@ -586,6 +586,7 @@ void TForm1::addGridMenuAction(QAction* action) {
 
 void TForm1::pointAt(const SheetEntry& entry) {
   using Control = SheetEntry::Control;
+  activateWindow();  // back from the error box
   if (entry.control == Control::Edit1) {
     Edit1->setFocus();
     Edit1->selectAll();
