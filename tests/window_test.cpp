@@ -2,7 +2,9 @@
 // Runs on the offscreen platform.
 #include <QAbstractItemModelTester>
 #include <QAccessible>
+#include <QAction>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -889,6 +891,295 @@ class WindowTest : public QObject {
     QCOMPARE(seen.size(), std::size_t{1});
     QCOMPARE(seen[0].text, QString("List index out of bounds (-1)"));
     QCOMPARE(form.focusWidget()->objectName(), QString("PocS"));
+  }
+
+
+  // --- keyboard ---------------------------------------------------------------
+
+  void theFirstControlHasTheFocusAtStart() {
+    TForm1 form;
+    showActive(form);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(gridOf(form, "StringGrid1")));
+  }
+
+  void tabLeavesAGridAtItsEnds_data() {
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<int>("row");  // model row and column of the start cell; -1: the last
+    QTest::addColumn<int>("col");
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("focusAfter");  // "" for the same grid, then at `cellAfter`
+    QTest::addColumn<QPoint>("cellAfter");    // (col, row)
+    const int none = Qt::NoModifier, shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier;
+    QTest::newRow("tab within") << "StringGrid1" << 0 << 5 << false << int(Qt::Key_Tab) << none << "" << QPoint(0, 1);
+    QTest::newRow("tab after the last cell") << "StringGrid1" << -1 << -1 << false << int(Qt::Key_Tab) << none
+                                             << "Button1" << QPoint();
+    QTest::newRow("shift+tab within") << "StringGrid1" << 1 << 0 << false << int(Qt::Key_Backtab) << shift << ""
+                                      << QPoint(5, 0);
+    QTest::newRow("shift+tab before the first cell") << "StringGrid1" << 0 << 0 << false << int(Qt::Key_Backtab)
+                                                     << shift << "Edit1" << QPoint();
+    QTest::newRow("ctrl+tab within") << "StringGrid1" << 2 << 2 << false << int(Qt::Key_Tab) << ctrl << "Button1"
+                                     << QPoint();
+    QTest::newRow("ctrl+shift+tab within") << "StringGrid3" << 0 << 2 << false << int(Qt::Key_Backtab)
+                                           << (ctrl | shift) << "RadioGroup1Item1" << QPoint();
+    QTest::newRow("tab in the editor of the last cell") << "StringGrid3" << -1 << -1 << true << int(Qt::Key_Tab)
+                                                       << none << "StringGrid4" << QPoint();
+    QTest::newRow("tab in an editor within") << "StringGrid3" << 0 << 1 << true << int(Qt::Key_Tab) << none << ""
+                                             << QPoint(2, 0);
+    QTest::newRow("ctrl+tab in an editor") << "StringGrid2" << 1 << 0 << true << int(Qt::Key_Tab) << ctrl
+                                           << "RadioGroup1Item0" << QPoint();
+    QTest::newRow("shift+tab in the editor of the first cell") << "StringGrid4" << 0 << 0 << true
+                                                              << int(Qt::Key_Backtab) << shift << "StringGrid3"
+                                                              << QPoint();
+  }
+
+  void tabLeavesAGridAtItsEnds() {
+    QFETCH(QString, grid);
+    QFETCH(int, row);
+    QFETCH(int, col);
+    QFETCH(bool, editing);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, focusAfter);
+    QFETCH(QPoint, cellAfter);
+    TForm1 form;
+    showActive(form);
+    window::GridView* view = gridOf(form, qPrintable(grid));
+    if (row < 0) row = view->model()->rowCount() - 1;
+    if (col < 0) col = view->model()->columnCount() - 1;
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(row, col));
+    QWidget* target = view;
+    if (editing) {
+      QTest::keyClick(view, Qt::Key_9);
+      target = QApplication::focusWidget();
+      QVERIFY(qobject_cast<QLineEdit*>(target));
+    }
+    QTest::keyClick(target, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+    QWidget* focused = QApplication::focusWidget();
+    QVERIFY(focused);
+    if (focusAfter.isEmpty()) {
+      QVERIFY(focused == view || focused->parentWidget() == view->viewport());
+      QCOMPARE(view->currentIndex(), view->model()->index(cellAfter.y(), cellAfter.x()));
+    } else {
+      QCOMPARE(focused->objectName(), focusAfter);
+    }
+    if (editing) {  // the typed text was stored before the move
+      QCOMPARE(view->model()->index(row, col).data().toString(), QString("9"));
+    }
+  }
+
+  void enterAndSpacePressAFocusedButton_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+  }
+
+  void enterAndSpacePressAFocusedButton() {
+    QFETCH(int, key);
+    TForm1 form;
+    showActive(form);
+    auto* solve = form.findChild<QPushButton*>("Button3");
+    solve->setFocus();
+    const auto seen = answering(form, [&] { QTest::keyClick(solve, static_cast<Qt::Key>(key)); });
+    QCOMPARE(seen.size(), std::size_t{1});  // the empty sheet's basis message
+    QCOMPARE(seen[0].text, QString::fromUtf8("Doplň indexy do bázy!"));
+  }
+
+  void shortcutsAreShownAndWork() {
+    TForm1 form;
+    showActive(form);
+    QVERIFY(form.findChild<QPushButton*>("Button1")->toolTip().contains("Ctrl+O"));
+    QVERIFY(form.findChild<QPushButton*>("Button3")->toolTip().contains("Ctrl+Enter"));
+    bool dialogShown = false;
+    answering(
+        form, [&] {
+          QTest::keyClick(gridOf(form, "StringGrid1"), Qt::Key_O, Qt::ControlModifier);
+          QTRY_VERIFY(dialogShown);
+        },
+        [&](QFileDialog* dialog) {
+          dialogShown = true;
+          dialog->reject();
+        });
+    for (const Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
+      form.activateWindow();  // again, after the last box
+      QVERIFY(QTest::qWaitForWindowActive(&form));
+      const auto seen = answering(form, [&] {
+        QTest::keyClick(form.findChild<QLineEdit*>("Edit1"), enter, Qt::ControlModifier);
+        QTest::qWait(300);  // the click is animated
+      });
+      QVERIFY2(seen.size() == 1, qPrintable(QString::number(enter)));
+      QCOMPARE(seen[0].text, QString::fromUtf8("Doplň indexy do bázy!"));
+    }
+  }
+
+  void noKeyIsLostAfterAClick_data() {
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("on a new cell") << 1;
+    QTest::newRow("on the selected cell") << 2;
+  }
+
+  void noKeyIsLostAfterAClick() {
+    QFETCH(int, clicks);
+    TForm1 form;
+    showActive(form);
+    QTableView* grid = gridOf(form, "StringGrid1");
+    const QPoint at = grid->visualRect(grid->model()->index(1, 2)).center();
+    for (int k = 0; k < clicks; ++k) QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_4);
+    QTest::keyClicks(QApplication::focusWidget(), "2");
+    QTest::qWait(QApplication::doubleClickInterval() + 100);  // nothing comes late and eats it
+    QTest::keyClicks(QApplication::focusWidget(), "5");
+    QCOMPARE(form.sheet().StringGrid1.cell(2, 2), std::string("425"));
+  }
+
+  void anArrowClickLeavesTheFocusInTheBox() {
+    TForm1 form;
+    showActive(form);
+    const struct {
+      const char* arrows;
+      const char* box;
+      bool up;
+    } cases[] = {{"UpDownS", "PocS", true}, {"UpDownR", "pocR", false}};
+    for (const auto& c : cases) {
+      gridOf(form, "StringGrid1")->setFocus();
+      auto* arrows = form.findChild<window::UpDown*>(c.arrows);
+      QTest::mouseClick(c.up ? arrows->upButton() : arrows->downButton(), Qt::LeftButton);
+      QCOMPARE(QApplication::focusWidget()->objectName(), QString(c.box));
+    }
+    QCOMPARE(form.findChild<QLineEdit*>("PocS")->text(), QString("6"));
+    QCOMPARE(form.findChild<QLineEdit*>("pocR")->text(), QString("4"));
+  }
+
+  // --- clipboard and menus ----------------------------------------------------
+
+  void aBlockIsCopiedAndPasted() {
+    TForm1 form;
+    showActive(form);
+    window::GridView* grid = gridOf(form, "StringGrid1");
+    sheet::Sheet& s = form.sheet();
+    s.StringGrid1.setCell(1, 1, "a");
+    s.StringGrid1.setCell(2, 1, "b");
+    s.StringGrid1.setCell(1, 2, "c");
+    s.StringGrid1.setCell(2, 2, "-1,5");
+    grid->setFocus();
+    grid->selectionModel()->select(QItemSelection(grid->model()->index(0, 1), grid->model()->index(1, 2)),
+                                   QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("a\tb\nc\t-1,5\n"));
+
+    // Pasted from the current cell; what lies beyond the grid is dropped.
+    QGuiApplication::clipboard()->setText("1\t2\t3\r\n4\t\t6\r\n7\t8\t9\r\n");
+    grid->setCurrentIndex(grid->model()->index(3, 4));  // cell (4, 4) of a 5 x 5 sheet
+    QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+    const char* expected[][3] = {{"1", "2", ""}, {"4", "", ""}};
+    for (int i = 0; i < 2; ++i) {
+      for (int j = 0; j < 2; ++j) QCOMPARE(s.StringGrid1.cell(4 + j, 4 + i), std::string(expected[i][j]));
+    }
+    QCOMPARE(s.StringGrid1.cell(6, 4), std::string());  // column 6 is beyond the 5 variables
+    QCOMPARE(s.StringGrid1.rowCount(), 6);
+
+    // Stored as if typed: the next solve reads them, as a grid's own text.
+    gridOf(form, "StringGrid2")->setCurrentIndex(gridOf(form, "StringGrid2")->model()->index(0, 0));
+    QGuiApplication::clipboard()->setText("1\n2\n3\n4\n5\n6\n");
+    QTest::keyClick(gridOf(form, "StringGrid2"), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(s.StringGrid2.cell(0, 5), std::string("5"));
+    QCOMPARE(s.StringGrid2.cell(0, 6), std::string());
+  }
+
+  void eachGridHasOneContextMenu() {
+    TForm1 form;
+    showActive(form);
+    QAction extra("Extra");
+    form.addGridMenuAction(&extra);
+    for (const char* name : {"StringGrid1", "StringGrid2", "StringGrid3", "StringGrid4"}) {
+      window::GridView* grid = gridOf(form, name);
+      QMenu* menu = form.gridMenu(grid);
+      QVERIFY(menu);
+      QCOMPARE(menu, grid->menu());
+      QStringList items;
+      for (QAction* action : menu->actions()) items << action->text() + " " + action->shortcut().toString();
+      QCOMPARE(items, (QStringList{"Copy Ctrl+C", "Paste Ctrl+V", "Extra "}));
+      // Right button, menu key and Shift+F10 open the same menu.
+      const std::vector<std::function<void()>> openers = {
+          [&] {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), grid->viewport()->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(grid->viewport(), &event);
+          },
+          [&] {  // the menu key, as the platform hands it on
+            QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos());
+            QApplication::sendEvent(grid, &event);
+          },
+          [&] { QTest::keyClick(grid, Qt::Key_F10, Qt::ShiftModifier); },
+      };
+      int opened = 0;
+      for (const auto& open : openers) {
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        QTimer::singleShot(20, [&] {
+          if (QApplication::activePopupWidget() == menu) ++opened;
+          menu->close();
+        });
+        open();
+        QTRY_VERIFY(!menu->isVisible());
+      }
+      QCOMPARE(opened, 3);
+    }
+    QVERIFY(!form.gridMenu(nullptr));
+  }
+
+  void theMenuCopiesAndPastes() {
+    TForm1 form;
+    showActive(form);
+    window::GridView* grid = gridOf(form, "StringGrid3");
+    form.sheet().StringGrid3.setCell(2, 0, "7");
+    grid->setCurrentIndex(grid->model()->index(0, 2));
+    grid->menu()->actions()[0]->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("7\n"));
+    grid->setCurrentIndex(grid->model()->index(0, 4));
+    grid->menu()->actions()[1]->trigger();
+    QCOMPARE(form.sheet().StringGrid3.cell(4, 0), std::string("7"));
+  }
+
+  // --- roles and size ---------------------------------------------------------
+
+  void windowAndBoxesHaveTheirRoles() {
+    TForm1 form;
+    showActive(form);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QString::fromUtf8("Simplexová metóda"));
+    auto seen = answering(form, [&] { form.findChild<QPushButton*>("Button3")->click(); });
+    QCOMPARE(seen.size(), std::size_t{1});
+    QCOMPARE(seen[0].role, QAccessible::AlertMessage);
+    QCOMPARE(seen[0].readText, QString::fromUtf8("Doplň indexy do bázy!"));
+    QVERIFY(!seen[0].hasIcon);
+    form.sheet().StringGrid2.setCell(0, 1, "x");
+    seen = answering(form, [&] { form.findChild<QPushButton*>("Button3")->click(); }, {},
+                     [](QMessageBox* box) { QCOMPARE(box->icon(), QMessageBox::Critical); });
+    QCOMPARE(seen.size(), std::size_t{1});
+    QCOMPARE(seen[0].role, QAccessible::AlertMessage);
+    QCOMPARE(seen[0].readText, QString("'x' is not a valid integer value."));
+    // The controls keep their names.
+    QCOMPARE(QAccessible::queryAccessibleInterface(form.findChild<QWidget*>("Memo1"))->text(QAccessible::Name),
+             QString("Optimal solution"));
+  }
+
+  void theWindowKeepsItsDesignSizeAsTheLeast() {
+    TForm1 form;
+    showActive(form);
+    const QSize design = scaled(form, 0, 0, 668, 529).size();
+    QCOMPARE(form.minimumSize(), design);
+    form.resize(300, 200);
+    QCOMPARE(form.size(), design);
+    QList<QRect> before;
+    const auto controls = form.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* w : controls) before << w->geometry();
+    form.resize(design + QSize(200, 150));
+    QCOMPARE(form.size(), design + QSize(200, 150));
+    for (int k = 0; k < controls.size(); ++k) QCOMPARE(controls[k]->geometry(), before[k]);
   }
 
 };
