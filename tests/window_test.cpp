@@ -484,10 +484,12 @@ class WindowTest : public QObject {
     TForm1 form;
     form.show();
     auto* arrows = form.findChild<window::UpDown*>("UpDownS");
+    arrows->setFocus();
     QTest::keyClick(arrows, Qt::Key_Up);
     QTRY_COMPARE(form.findChild<QLineEdit*>("PocS")->text(), QString("6"));
     QTest::keyClick(arrows, Qt::Key_Down);
     QTRY_COMPARE(form.findChild<QTableView*>("StringGrid1")->model()->columnCount(), 6);
+    QCOMPARE(form.focusWidget(), static_cast<QWidget*>(arrows));  // a key leaves the focus where it is
   }
 
   void titleAndSeparator() {
@@ -507,6 +509,7 @@ class WindowTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QTableView* grid = gridOf(form, "StringGrid1");
     QCOMPARE(grid->textElideMode(), Qt::ElideNone);
+    grid->selectionModel()->clear();  // no cell drawn as selected
     form.sheet().StringGrid1.setCell(1, 1, "0.3");
     form.sheet().StringGrid1.setCell(2, 1, "0.333333333333333");
     const QImage shot = grid->viewport()->grab().toImage();
@@ -610,6 +613,10 @@ class WindowTest : public QObject {
       from->scrollTo(from->model()->index(from->model()->rowCount() - 2, from->model()->columnCount() - 1));
     }
     QVERIFY2(bar->value() > 0, "the source grid scrolled");
+    // One scroll bar serves each direction: the followers show none of their own.
+    QCOMPARE(gridOf(form, "StringGrid3")->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(gridOf(form, "StringGrid2")->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(gridOf(form, "StringGrid4")->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     // The same cells stand side by side on the screen.
     QTableView* grid1 = gridOf(form, "StringGrid1");
     if (sideways) {
@@ -679,6 +686,8 @@ class WindowTest : public QObject {
     QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), lines.join('\n'));
+    QTest::keyClick(list, Qt::Key_Tab);  // Tab leaves it
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString("StringGrid2"));
     // Its look stays: teal, bold.
     QCOMPARE(list->palette().color(QPalette::Active, QPalette::Text), QColor(0, 128, 128));
     QVERIFY(list->font().bold());
@@ -699,6 +708,7 @@ class WindowTest : public QObject {
       QString basis;       // the basis cell of the pivot row
       QString description;  // what a screen reader hears of the pivot cell
       bool keyFilled;      // the basis cell is drawn in the highlight colour
+      bool lineTinted;     // the right-hand side of the pivot row is not drawn plain
     };
     std::vector<Shown> shown;
     answering(form, [&] { form.findChild<QPushButton*>("Button3")->click(); }, {}, [&](QMessageBox*) {
@@ -707,12 +717,19 @@ class WindowTest : public QObject {
       const QRect basisCell = grid2->visualRect(grid2->model()->index(current.row(), 0));
       const QImage image = grid2->viewport()->grab().toImage();
       const QColor fill = image.pixelColor(basisCell.left() + 4, basisCell.bottom() - 3);
+      QTableView* grid4 = gridOf(form, "StringGrid4");
+      const QRect rhsCell = grid4->visualRect(grid4->model()->index(current.row(), 0));
+      const QImage rhsImage = grid4->viewport()->grab().toImage();
+      const QColor frame = rhsImage.pixelColor(rhsCell.left() + 1, rhsCell.center().y());
+      const QColor tint = rhsImage.pixelColor(rhsCell.right() - 3, rhsCell.bottom() - 3);
       QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(grid1)->tableInterface();
       shown.push_back({marksOf(form), current.row() + 1, current.column(),
                        grid1->selectionModel()->isSelected(current),
                        grid2->model()->index(current.row(), 0).data().toString(),
                        table->cellAt(current.row(), current.column())->text(QAccessible::Description),
-                       fill == grid2->palette().color(QPalette::Highlight)});
+                       fill == grid2->palette().color(QPalette::Highlight),
+                       frame == grid4->palette().color(QPalette::Highlight) &&
+                           tint != grid4->palette().color(QPalette::Base)});
     });
     QCOMPARE(shown.size(), std::size_t{2});
     for (const Shown& step : shown) {
@@ -722,6 +739,7 @@ class WindowTest : public QObject {
       QCOMPARE(step.basis, QString::number(k));  // x_k entered the basis of row r
       QCOMPARE(step.description, QString("pivot"));
       QVERIFY(step.keyFilled);
+      QVERIFY(step.lineTinted);
       QStringList expected;
       for (int j = 1; j <= 5; ++j) {
         expected << QString("StringGrid1(%1,%2)=%3").arg(j).arg(r).arg(j == k ? "key" : "line");
@@ -738,6 +756,14 @@ class WindowTest : public QObject {
     }
     QVERIFY(shown[0].row != shown[1].row || shown[0].col != shown[1].col);
     QVERIFY(marksOf(form).isEmpty());  // gone once the last box closed
+
+    // The next solve's first message comes before any step: nothing marked.
+    form.sheet().StringGrid2.setCell(0, 2, "");
+    QStringList marksWhileOpen{"not seen"};
+    const auto seen = answering(form, [&] { form.findChild<QPushButton*>("Button3")->click(); }, {},
+                                [&](QMessageBox*) { marksWhileOpen = marksOf(form); });
+    QCOMPARE(seen.size(), std::size_t{1});
+    QCOMPARE(marksWhileOpen, QStringList());
   }
 
   void theProofOfNoOptimalSolutionIsMarked_data() {
@@ -789,6 +815,11 @@ class WindowTest : public QObject {
            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
          }},
         {"typing into the value box", [&] { QTest::keyClicks(form.findChild<QLineEdit*>("Edit1"), "1"); }},
+        {"typing into a spinner box", [&] { QTest::keyClicks(form.findChild<QLineEdit*>("PocS"), "4"); }},
+        {"choosing the type", [&] {
+           QTest::mouseClick(form.findChild<QRadioButton*>(max ? "RadioGroup1Item0" : "RadioGroup1Item1"),
+                             Qt::LeftButton);
+         }},
         {"another solve", [&] {
            form.sheet().StringGrid2.setCell(0, 1, "");
            answering(form, [&] { form.findChild<QPushButton*>("Button3")->click(); });
@@ -881,6 +912,19 @@ class WindowTest : public QObject {
     QVERIFY(grid->viewport()->rect().contains(grid->visualRect(cell)));
   }
 
+  void theFailingEntryIsOnlyTheOneWithThatMessage() {
+    sheet::Sheet s;
+    sheet::FormCreate(s);
+    for (int i = 1; i <= 5; ++i) s.StringGrid2.setCell(0, i, std::to_string(i));
+    s.StringGrid1.setCell(2, 3, "two");
+    const auto found = window::findFailingEntry(s, "'two' is not a valid floating point value", ".");
+    QVERIFY(found);
+    QCOMPARE(found->control, window::SheetEntry::Control::StringGrid1);
+    QCOMPARE(QPoint(found->col, found->row), QPoint(2, 3));
+    QVERIFY(!window::findFailingEntry(s, "Floating point overflow", "."));
+    QCOMPARE(s.StringGrid1.cell(1, 1), std::string());  // it writes nothing
+  }
+
   void aFailureOfNoEntryMovesNoFocus() {
     TForm1 form;
     showActive(form);
@@ -900,6 +944,8 @@ class WindowTest : public QObject {
     TForm1 form;
     showActive(form);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(gridOf(form, "StringGrid1")));
+    QTest::keyClicks(QApplication::focusWidget(), "7");  // the first entry, x1 of the first constraint
+    QCOMPARE(form.sheet().StringGrid1.cell(1, 1), std::string("7"));
   }
 
   void tabLeavesAGridAtItsEnds_data() {
@@ -913,6 +959,10 @@ class WindowTest : public QObject {
     QTest::addColumn<QPoint>("cellAfter");    // (col, row)
     const int none = Qt::NoModifier, shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier;
     QTest::newRow("tab within") << "StringGrid1" << 0 << 5 << false << int(Qt::Key_Tab) << none << "" << QPoint(0, 1);
+    QTest::newRow("tab with no current cell") << "StringGrid4" << -2 << 0 << false << int(Qt::Key_Tab) << none << ""
+                                              << QPoint(0, 0);
+    QTest::newRow("shift+tab with no current cell") << "StringGrid4" << -2 << 0 << false << int(Qt::Key_Backtab)
+                                                    << shift << "" << QPoint(0, 4);
     QTest::newRow("tab after the last cell") << "StringGrid1" << -1 << -1 << false << int(Qt::Key_Tab) << none
                                              << "Button1" << QPoint();
     QTest::newRow("shift+tab within") << "StringGrid1" << 1 << 0 << false << int(Qt::Key_Backtab) << shift << ""
@@ -946,10 +996,14 @@ class WindowTest : public QObject {
     TForm1 form;
     showActive(form);
     window::GridView* view = gridOf(form, qPrintable(grid));
-    if (row < 0) row = view->model()->rowCount() - 1;
-    if (col < 0) col = view->model()->columnCount() - 1;
     view->setFocus();
-    view->setCurrentIndex(view->model()->index(row, col));
+    if (row == -2) {
+      view->selectionModel()->clear();
+    } else {
+      if (row < 0) row = view->model()->rowCount() - 1;
+      if (col < 0) col = view->model()->columnCount() - 1;
+      view->setCurrentIndex(view->model()->index(row, col));
+    }
     QWidget* target = view;
     if (editing) {
       QTest::keyClick(view, Qt::Key_9);
@@ -1125,7 +1179,20 @@ class WindowTest : public QObject {
         open();
         QTRY_VERIFY(!menu->isVisible());
       }
-      QCOMPARE(opened, 3);
+      // Also from an open cell editor: the grid's menu, not the editor's.
+      grid->setFocus();
+      QTest::keyClick(grid, Qt::Key_5);
+      QWidget* editor = QApplication::focusWidget();
+      QVERIFY(editor && editor->parentWidget() == grid->viewport());
+      QTimer::singleShot(20, [&] {
+        if (QApplication::activePopupWidget() == menu) ++opened;
+        if (QApplication::activePopupWidget()) QApplication::activePopupWidget()->close();
+      });
+      QContextMenuEvent fromEditor(QContextMenuEvent::Mouse, QPoint(2, 2), editor->mapToGlobal(QPoint(2, 2)));
+      QApplication::sendEvent(editor, &fromEditor);
+      QTRY_VERIFY(!QApplication::activePopupWidget());
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      QCOMPARE(opened, 4);
     }
     QVERIFY(!form.gridMenu(nullptr));
   }

@@ -118,7 +118,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   bindModels();
   linkGrids();
   FormCreate();
-  StringGrid1->setFocus();  // the first control in the tab order
+  // The first control in the tab order has the focus, at the first entry.
+  StringGrid1->setFocus();
+  StringGrid1->setCurrentIndex(StringGrid1->model()->index(0, 1));
 }
 
 TForm1::~TForm1() {
@@ -460,20 +462,11 @@ void TForm1::linkGrids() {
   QHeaderView* columns3 = StringGrid3->horizontalHeader();
   connect(columns1, &QHeaderView::sectionResized, columns3,
           [columns3](int j, int, int width) { if (j < columns3->count()) columns3->resizeSection(j, width); });
-  connect(columns3, &QHeaderView::sectionResized, columns1,
-          [columns1](int j, int, int width) { if (j < columns1->count()) columns1->resizeSection(j, width); });
   connect(columns1, &QHeaderView::sectionHandleDoubleClicked, this, [this, columns1](int j) {
     const int width = std::max({StringGrid1->sizeHintForColumn(j), columns1->sectionSizeHint(j),
                                 StringGrid3->sizeHintForColumn(j)});
     columns1->resizeSection(j, width);
   });
-  auto copyWidths = [columns1, columns3] {
-    for (int j = 0; j < std::min(columns1->count(), columns3->count()); ++j) {
-      columns3->resizeSection(j, columns1->sectionSize(j));
-    }
-  };
-  connect(columns1, &QHeaderView::sectionCountChanged, this, copyWidths);
-  connect(columns3, &QHeaderView::sectionCountChanged, this, copyWidths);
 
   // The followers show no scroll bar of their own in the linked direction.
   StringGrid3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

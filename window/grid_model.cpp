@@ -129,6 +129,7 @@ QWidget* LiveEditDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
                                         const QModelIndex& index) const {
   auto* editor = new QLineEdit(parent);
   editor->setFrame(false);
+  editor->setContextMenuPolicy(Qt::NoContextMenu);  // the grid's own menu, also while editing
   auto* model = const_cast<QAbstractItemModel*>(index.model());
   const QPersistentModelIndex cell(index);
   connect(editor, &QLineEdit::textEdited, editor, [model, cell](const QString& text) {
@@ -139,7 +140,6 @@ QWidget* LiveEditDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
 
 void LiveEditDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
   QStyledItemDelegate::initStyleOption(option, index);
-  option->textElideMode = Qt::ElideNone;
   switch (static_cast<Mark>(index.data(kMarkRole).toInt())) {
     case Mark::Key:
       option->backgroundBrush = option->palette.brush(QPalette::Highlight);

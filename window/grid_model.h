@@ -65,9 +65,8 @@ class GridModel : public QAbstractTableModel, private sheet::GridListener {
   enum class Resize { None, InsertRows, RemoveRows, InsertCols, RemoveCols } resize_ = Resize::None;
 };
 
-// An editor that stores every keystroke in the cell at once. Draws the texts
-// clipped at the cell's edge, with no ellipsis, and the marks in the
-// palette's highlight colours, so that they read in any theme, high contrast
+// An editor that stores every keystroke in the cell at once. Draws the marks
+// in the palette's highlight colours, so that they read in any theme, high contrast
 // included: a key cell filled with the highlight, the others of its line
 // framed in it over a tint.
 class LiveEditDelegate : public QStyledItemDelegate {
