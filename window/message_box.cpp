@@ -1,15 +1,11 @@
 #include "window/message_box.h"
 
 #include <QApplication>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
-#include <QVBoxLayout>
 
 namespace window {
 
@@ -24,48 +20,31 @@ QString applicationTitle() {
 }
 
 void showBox(QWidget* parent, BoxKind kind, const QString& text) {
-  QDialog box(parent);
+  QMessageBox box(parent);
   box.setObjectName(kind == BoxKind::Error ? "ErrorBox" : "MessageBox");
   box.setWindowTitle(applicationTitle());
-  box.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                     Qt::WindowCloseButtonHint);
-  auto* layout = new QVBoxLayout(&box);
-  auto* row = new QHBoxLayout;
-  layout->addLayout(row);
-  QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
-  const QRect area = screen->availableGeometry();
-  if (kind == BoxKind::Error) {
-    auto* icon = new QLabel(&box);
-    icon->setObjectName("icon");
-    const int size = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
-    icon->setPixmap(box.style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(size, size));
-    icon->setAlignment(Qt::AlignTop);
-    row->addWidget(icon);
-  }
-  auto* label = new QLabel(text, &box);
-  label->setObjectName("text");
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  // One line up to half the screen's width, wrapped beyond it.
-  int widest = 0;
-  for (const QString& line : text.split('\n')) {
-    widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
-  }
-  label->setMinimumWidth(std::min(widest + 2, area.width() / 2));
-  label->setMaximumWidth(area.width() / 2);
-  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  row->addWidget(label);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
-  QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+  box.setIcon(kind == BoxKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon);
+  box.setTextFormat(Qt::PlainText);
+  box.setText(text);
+  QPushButton* ok = box.addButton(QMessageBox::Ok);
   ok->setText("OK");
   ok->setIcon(QIcon());
-  ok->setDefault(true);
-  layout->addWidget(buttons, 0, Qt::AlignCenter);
-  // Esc rejects a dialog: with one button that is the same as OK.
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+  box.setDefaultButton(ok);
+  box.setEscapeButton(ok);
+  // The box wraps at a fixed width of its own; here one line runs up to half
+  // the screen's width and wraps beyond it.
+  QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+  const QRect area = screen->availableGeometry();
+  if (auto* label = box.findChild<QLabel*>("qt_msgbox_label")) {
+    int widest = 0;
+    for (const QString& line : text.split('\n')) {
+      widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+    }
+    label->setMinimumWidth(std::min(widest + 2, area.width() / 2));
+    label->setMaximumWidth(area.width() / 2);
+  }
   box.adjustSize();
   box.move(area.center() - box.rect().center());
-  ok->setFocus();
   box.exec();
 }
 
