@@ -75,16 +75,17 @@ QAccessibleInterface* formAccessible(const QString& className, QObject* object) 
 struct TForm1::StepDialogs final : core::UserDialogs {
   explicit StepDialogs(TForm1& form) : form(form) {}
   void showMessage(const std::string& text) override {
-    const tableau::StepState& step = form.tableau_.steps;
-    const bool marked = step.pivotRow > 0;  // a step was made
-    if (marked) form.markPivot(step.pivotRow, step.pivotCol);
+    const bool marked = step.has_value();  // a step was made
+    if (marked) form.markPivot(step->row, step->col);
     static_cast<core::UserDialogs&>(form).showMessage(text);
     if (marked) form.clearMarks();
+    step.reset();
   }
   std::optional<std::string> askOpenFileName(const std::string& initialFolder) override {
     return static_cast<core::UserDialogs&>(form).askOpenFileName(initialFolder);
   }
   TForm1& form;
+  std::optional<lp::Step> step;  // the step whose "Steps" box comes next
 };
 
 std::string decimalSeparator(const QLocale& locale) {
@@ -388,9 +389,10 @@ void TForm1::Button1Click() { problem_file::Button1Click(tableau_, sheet_, *this
 
 void TForm1::Button3Click() {
   StepDialogs dialogs(*this);
-  tableau_.steps.pivotRow = 0;  // no step made yet
+  tableau::SolveHooks hooks;
+  hooks.onStep = [&dialogs](const lp::Step& step, const tableau::Tableau&) { dialogs.step = step; };
   try {
-    tableau::Button3Click(tableau_, sheet_, dialogs, separator_);
+    tableau::Button3Click(tableau_, sheet_, dialogs, separator_, hooks);
   } catch (const core::Error& e) {
     failedEntry_ = findFailingEntry(sheet_, e.message(), separator_);
     throw;

@@ -8,7 +8,8 @@
 namespace window {
 
 // The proof in the last tableau of a solve that ended with noSolution, with
-// the zero tests of that solve (t.steps.tolerances):
+// exact signs (matrix holds the nearest double of each exact entry, which
+// keeps its sign):
 //  - Infeasible, rows {i}: a row with a negative right-hand side and no
 //    negative entry (the first such row), or, when there is none, all rows
 //    with a negative right-hand side, whose sum has no negative entry;
