@@ -5,12 +5,11 @@
 
 namespace tableau {
 
-void Button3Click(Tableau& t, sheet::Sheet& sheet, core::UserDialogs& dialogs,
-                  std::string_view separator, const SolveHooks& hooks) {
-  t.noSolution = false;
-  initialMatrix(t, sheet, dialogs, separator);
-  if (t.inputError) return;
-  if (hooks.fractions) ShowTable(t, sheet, separator, true);
+namespace {
+
+// The steps from t.exact, shown as they go, and the solution list.
+void stepAndList(Tableau& t, sheet::Sheet& sheet, core::UserDialogs& dialogs,
+                 std::string_view separator, const SolveHooks& hooks) {
   if (hooks.record) {
     *hooks.record = WorkedSolution{};
     hooks.record->program = t.program;
@@ -32,6 +31,29 @@ void Button3Click(Tableau& t, sheet::Sheet& sheet, core::UserDialogs& dialogs,
   if (hooks.record) hooks.record->outcome = t.outcome;
   if (hooks.onOutcome) hooks.onOutcome(t.outcome, t);
   showSolution(t, sheet, separator, hooks.fractions);
+}
+
+}  // namespace
+
+void Button3Click(Tableau& t, sheet::Sheet& sheet, core::UserDialogs& dialogs,
+                  std::string_view separator, const SolveHooks& hooks) {
+  t.noSolution = false;
+  initialMatrix(t, sheet, dialogs, separator);
+  if (t.inputError) return;
+  if (hooks.fractions) ShowTable(t, sheet, separator, true);
+  stepAndList(t, sheet, dialogs, separator, hooks);
+}
+
+void Button3ClickFrom(Tableau& t, const ExactTableau& from, sheet::Sheet& sheet,
+                      core::UserDialogs& dialogs, std::string_view separator,
+                      const SolveHooks& hooks) {
+  t.noSolution = false;
+  t.inputError = false;
+  t.exact = from;
+  t.maximise = from.maximise;
+  matrixFromExact(t);
+  ShowTable(t, sheet, separator, hooks.fractions);
+  stepAndList(t, sheet, dialogs, separator, hooks);
 }
 
 }  // namespace tableau

@@ -35,4 +35,12 @@ struct SolveHooks {
 void Button3Click(Tableau& t, sheet::Sheet& sheet, core::UserDialogs& dialogs,
                   std::string_view separator, const SolveHooks& hooks = {});
 
+// "Simplex method" going on from a tableau the tool showed (one the user
+// pivoted) instead of rebuilding it from the sheet: `from` becomes t.exact and
+// is shown, then the solve steps and lists as Button3Click does. t.program is
+// kept as the program the tableau belongs to (and recorded as such).
+void Button3ClickFrom(Tableau& t, const ExactTableau& from, sheet::Sheet& sheet,
+                      core::UserDialogs& dialogs, std::string_view separator,
+                      const SolveHooks& hooks = {});
+
 }  // namespace tableau

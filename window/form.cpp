@@ -29,6 +29,7 @@
 #include "window/grid_view.h"
 #include "window/message_box.h"
 #include "window/proof.h"
+#include "window/teaching.h"
 #include "window/up_down.h"
 
 namespace window {
@@ -119,6 +120,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   bindModels();
   linkGrids();
   FormCreate();
+  teaching_ = new Teaching(*this);
   // The first control in the tab order has the focus, at the first entry.
   StringGrid1->setFocus();
   StringGrid1->setCurrentIndex(StringGrid1->model()->index(0, 1));
@@ -385,14 +387,16 @@ void TForm1::run(const std::function<void()>& handler) {
 
 void TForm1::FormCreate() { sheet::FormCreate(sheet_); }
 
-void TForm1::Button1Click() { problem_file::Button1Click(tableau_, sheet_, *this, separator_); }
+void TForm1::Button1Click() {
+  teaching_->load([this] { problem_file::Button1Click(tableau_, sheet_, *this, separator_); });
+}
 
 void TForm1::Button3Click() {
   StepDialogs dialogs(*this);
   tableau::SolveHooks hooks;
   hooks.onStep = [&dialogs](const lp::Step& step, const tableau::Tableau&) { dialogs.step = step; };
   try {
-    tableau::Button3Click(tableau_, sheet_, dialogs, separator_, hooks);
+    teaching_->solve(dialogs, hooks);
   } catch (const core::Error& e) {
     failedEntry_ = findFailingEntry(sheet_, e.message(), separator_);
     throw;
@@ -400,11 +404,15 @@ void TForm1::Button3Click() {
   if (tableau_.noSolution) markProof(proofOfNoSolution(tableau_));
 }
 
-void TForm1::Button4Click() { sheet::Button4Click(sheet_); }
+void TForm1::Button4Click() {
+  teaching_->change("clear", [this] { sheet::Button4Click(sheet_); });
+}
 
 void TForm1::UpDownRClick() {
-  sheet::ChangeMatrix(sheet_, static_cast<std::uint8_t>(sheet_.UpDownR.position()),
-                      static_cast<std::uint8_t>(sheet_.UpDownS.position()));
+  teaching_->change("size change", [this] {
+    sheet::ChangeMatrix(sheet_, static_cast<std::uint8_t>(sheet_.UpDownR.position()),
+                        static_cast<std::uint8_t>(sheet_.UpDownS.position()));
+  });
 }
 
 void TForm1::UpDownSClick() { UpDownRClick(); }
@@ -566,6 +574,7 @@ void TForm1::markProof(const lp::Outcome& outcome) {
 
 void TForm1::clearMarks() {
   for (GridView* grid : {StringGrid1, StringGrid2, StringGrid3, StringGrid4}) marks(grid)->clearMarks();
+  if (teaching_) teaching_->clearMarks();
 }
 
 QMenu* TForm1::gridMenu(QTableView* grid) const {

@@ -42,6 +42,7 @@ struct Outcome;
 namespace window {
 
 class GridView;
+class Teaching;
 class UpDown;
 
 // The user's decimal separator: the first character of the locale's decimal
@@ -92,6 +93,7 @@ class TForm1 : public QWidget, private core::UserDialogs {
 
  private:
   struct StepDialogs;
+  friend class Teaching;  // the teaching commands work on the sheet and the grids
 
   void showMessage(const std::string& text) override;
   std::optional<std::string> askOpenFileName(const std::string& initialFolder) override;
@@ -113,6 +115,7 @@ class TForm1 : public QWidget, private core::UserDialogs {
   bool placed_ = false;
   bool linking_ = false;  // a scroll bar is moving the others of its group
   std::optional<SheetEntry> failedEntry_;  // the entry the last error is about
+  Teaching* teaching_ = nullptr;  // undo, pivots, checks, sensitivity, fractions
 
   GridView* StringGrid1 = nullptr;
   GridView* StringGrid2 = nullptr;
