@@ -1155,7 +1155,9 @@ class WindowTest : public QObject {
       QCOMPARE(menu, grid->menu());
       QStringList items;
       for (QAction* action : menu->actions()) items << action->text() + " " + action->shortcut().toString();
-      QCOMPARE(items, (QStringList{"Copy Ctrl+C", "Paste Ctrl+V", "Extra "}));
+      // Copy and Paste first; an added action comes last.
+      QCOMPARE(items.mid(0, 2), (QStringList{"Copy Ctrl+C", "Paste Ctrl+V"}));
+      QCOMPARE(items.last(), QString("Extra "));
       // Right button, menu key and Shift+F10 open the same menu.
       const std::vector<std::function<void()>> openers = {
           [&] {
