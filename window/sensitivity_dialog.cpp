@@ -60,8 +60,9 @@ SensitivityDialog::SensitivityDialog(QWidget* parent) : QDialog(parent) {
 void SensitivityDialog::present(const teach::Sensitivity& s, const teach::NumberStyle& style) {
   fill(constraints_, teach::constraintsTable(s, style));
   fill(variables_, teach::variablesTable(s, style));
-  constraints_->setFocus();
   open();  // modal to the window; Esc and "Close" close it
+  activateWindow();
+  constraints_->setFocus();
 }
 
 }  // namespace window

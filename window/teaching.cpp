@@ -234,7 +234,11 @@ bool Teaching::eventFilter(QObject* watched, QEvent* event) {
 void Teaching::scheduleTyping() {
   if (pending_) return;
   pending_ = true;
-  QMetaObject::invokeMethod(this, &Teaching::recordTyping, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(this, &Teaching::flushTyping, Qt::QueuedConnection);
+}
+
+void Teaching::flushTyping() {
+  if (pending_) recordTyping();
 }
 
 void Teaching::recordTyping() {
@@ -263,8 +267,9 @@ void Teaching::recordTyping() {
 
 void Teaching::push(const QString& name, const Point& before, const Point& after, const QString& mergeKey) {
   if (mergeKey.isEmpty()) mergeOpen_ = false;
+  auto* entry = new Entry(*this, name, before, after, mergeKey);  // `before` may be recorded_ itself
   recorded_ = after;
-  stack_->push(new Entry(*this, name, before, after, mergeKey));
+  stack_->push(entry);
   updateActions();
 }
 
@@ -282,14 +287,14 @@ void Teaching::apply(const Point& p) {
 
 void Teaching::undo() {
   form_.run([this] {
-    recordTyping();
+    flushTyping();
     stack_->undo();
   });
 }
 
 void Teaching::redo() {
   form_.run([this] {
-    recordTyping();
+    flushTyping();
     stack_->redo();
   });
 }
@@ -308,7 +313,7 @@ Teaching::Point Teaching::shown(const tableau::Tableau& t, bool listed, bool piv
 // --- the window's commands -----------------------------------------------
 
 void Teaching::load(const std::function<void()>& load) {
-  recordTyping();
+  flushTyping();
   const Point before = recorded_;
   auto finish = [&](bool loaded) {
     Point after;
@@ -339,7 +344,7 @@ void Teaching::load(const std::function<void()>& load) {
 }
 
 void Teaching::change(const QString& name, const std::function<void()>& command) {
-  recordTyping();
+  flushTyping();
   const Point before = recorded_;
   auto finish = [&] {
     Point after = before;
@@ -361,7 +366,7 @@ void Teaching::change(const QString& name, const std::function<void()>& command)
 }
 
 void Teaching::solve(core::UserDialogs& dialogs, tableau::SolveHooks hooks) {
-  recordTyping();
+  flushTyping();
   const Point start = recorded_;
   const bool resume = start.pivoted && start.snap.current.useShown() && start.display;
   std::vector<Point> steps;
@@ -436,7 +441,7 @@ std::optional<tableau::Tableau> Teaching::buildOnCopy(core::UserDialogs& dialogs
 
 void Teaching::pivotHere() {
   form_.run([this] {
-    recordTyping();
+    flushTyping();
     const QModelIndex at = form_.StringGrid1->currentIndex();
     if (!at.isValid()) return;
     const int row = at.row() + 1;
@@ -469,7 +474,7 @@ void Teaching::pivotHere() {
 
 void Teaching::checkTableau() {
   form_.run([this] {
-    recordTyping();
+    flushTyping();
     const teach::CurrentTableau& current = recorded_.snap.current;
     std::optional<tableau::ExactTableau> last = current.shown;
     if (!last) last = teach::currentTableau(current, form_.sheet_, dialogs(), form_.separator_);
@@ -556,7 +561,7 @@ void Teaching::setFractions(bool on) {
   fractions_ = on;
   settings().setValue(kFractionsKey, on);
   form_.run([this] {
-    recordTyping();
+    flushTyping();
     redisplay(recorded_);
   });
 }

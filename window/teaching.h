@@ -96,8 +96,9 @@ class Teaching : public QObject {
   // Memo1's context menu: "Copy", "Select All", "Sensitivity…".
   [[nodiscard]] QMenu* listMenu() const { return listMenu_; }
 
-  // Records what the user typed since the last entry (called on its own
-  // once the event that typed is done).
+  // Records the sheet as the user's change since the last entry, named by
+  // what changed ("typing", "type change", "paste"). Runs on its own once
+  // the event in which the user typed is done, and before every command.
   void recordTyping();
 
  protected:
@@ -120,6 +121,7 @@ class Teaching : public QObject {
   void buildActions();
   void buildListMenu();
   void scheduleTyping();
+  void flushTyping();  // recordTyping, when the user has typed
   void push(const QString& name, const Point& before, const Point& after, const QString& mergeKey = {});
   void apply(const Point& p);
   void redisplay(Point& p);

@@ -1,0 +1,729 @@
+// The teaching commands as the window offers them: "Pivot here", undo and
+// redo, "Check tableau", "Sensitivity…" and the fractions view, through
+// their shortcuts and menus. Runs on the offscreen platform, with the
+// settings in a temporary folder.
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUndoStack>
+#include <QtTest>
+#include <functional>
+
+#include "number_text/exact_text.h"
+#include "teach/check_tableau.h"
+#include "teach/sensitivity.h"
+#include "teach/sheet_state.h"
+#include "window/form.h"
+#include "window/grid_model.h"
+#include "window/grid_view.h"
+#include "window/sensitivity_dialog.h"
+#include "window/teaching.h"
+#include "window/up_down.h"
+
+using window::TForm1;
+
+namespace {
+
+struct Boxes {
+  QStringList texts;  // every box's text, in order
+  QStringList names;  // "MessageBox" or "ErrorBox"
+};
+
+// Answers every message box while `action` runs; `onBox` runs while each is
+// open, `onDialog` answers the open dialog.
+Boxes answering(const std::function<void()>& action, const std::function<void()>& onBox = {},
+                const std::function<void(QFileDialog*)>& onDialog = {}) {
+  Boxes seen;
+  QTimer timer;
+  timer.setInterval(5);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+      if (onDialog) onDialog(dialog);
+      else dialog->reject();
+      return;
+    }
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (!box || !box->isVisible()) return;
+    seen.texts << box->text();
+    seen.names << box->objectName();
+    if (onBox) onBox();
+    box->findChildren<QPushButton*>().front()->click();
+  });
+  timer.start();
+  action();
+  return seen;
+}
+
+void showActive(TForm1& form) {
+  form.show();
+  form.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&form));
+}
+
+window::GridView* gridOf(TForm1& form, const char* name) { return form.findChild<window::GridView*>(name); }
+window::Teaching* teachingOf(TForm1& form) { return form.findChild<window::Teaching*>(); }
+QAction* actionOf(TForm1& form, const char* name) { return form.findChild<QAction*>(name); }
+
+// Keys typed into whatever has the focus, one by one (the first opens a
+// cell's editor, the rest go to it).
+void keys(const QString& text) {
+  for (const QChar c : text) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+}
+
+// Moves StringGrid-style to the cell (modelRow, col) by keys alone.
+void goTo(QWidget* grid, int modelRow, int col) {
+  // Back from a closed box: the window takes the keys again.
+  grid->window()->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(grid->window()));
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+  for (int r = 0; r < modelRow; ++r) QTest::keyClick(grid, Qt::Key_Down);
+  for (int c = 0; c < col; ++c) QTest::keyClick(grid, Qt::Key_Right);
+}
+
+// A key pressed in `widget`, the window active.
+void press(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  widget->window()->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(widget->window()));
+  widget->setFocus();
+  QTest::keyClick(widget, key, modifiers);
+}
+
+// Types `text` into the cell (modelRow, col) by keys, ending with Return.
+void typeAt(QWidget* grid, int modelRow, int col, const QString& text) {
+  goTo(grid, modelRow, col);
+  keys(text);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QCoreApplication::processEvents();
+}
+
+// Wyndor's problem (max 3 x1 + 5 x2; x1 + x3 = 4, 2 x2 + x4 = 12,
+// 3 x1 + 2 x2 + x5 = 18; basis x3, x4, x5) written into the sheet, and
+// recorded as the user's change.
+void putWyndor(TForm1& form) {
+  sheet::Sheet& s = form.sheet();
+  sheet::ChangeMatrix(s, 3, 5);
+  s.RadioGroup1.setItemIndex(1);
+  const char* c[] = {"3", "5", "0", "0", "0"};
+  const char* a[3][6] = {{"1", "0", "1", "0", "0", "4"}, {"0", "2", "0", "1", "0", "12"}, {"3", "2", "0", "0", "1", "18"}};
+  for (int j = 1; j <= 5; ++j) s.StringGrid3.setCell(j, 0, c[j - 1]);
+  for (int i = 1; i <= 3; ++i) {
+    for (int j = 1; j <= 5; ++j) s.StringGrid1.setCell(j, i, a[i - 1][j - 1]);
+    s.StringGrid4.setCell(0, i, a[i - 1][5]);
+    s.StringGrid2.setCell(0, i, std::to_string(i + 2));
+  }
+  teachingOf(form)->recordTyping();
+}
+
+// max x1 + x2; 2 x1 + x2 + x3 = 4, x1 + 2 x2 + x4 = 3: the optimum is
+// x1 = 5/3, x2 = 2/3.
+void putThirds(TForm1& form) {
+  sheet::Sheet& s = form.sheet();
+  sheet::ChangeMatrix(s, 2, 4);
+  s.RadioGroup1.setItemIndex(1);
+  const char* c[] = {"1", "1", "0", "0"};
+  const char* a[2][5] = {{"2", "1", "1", "0", "4"}, {"1", "2", "0", "1", "3"}};
+  for (int j = 1; j <= 4; ++j) s.StringGrid3.setCell(j, 0, c[j - 1]);
+  for (int i = 1; i <= 2; ++i) {
+    for (int j = 1; j <= 4; ++j) s.StringGrid1.setCell(j, i, a[i - 1][j - 1]);
+    s.StringGrid4.setCell(0, i, a[i - 1][4]);
+    s.StringGrid2.setCell(0, i, std::to_string(i + 2));
+  }
+  teachingOf(form)->recordTyping();
+}
+
+Boxes pivotByKeys(TForm1& form, int row, int col) {
+  window::GridView* grid = gridOf(form, "StringGrid1");
+  goTo(grid, row - 1, col);
+  return answering([&] { QTest::keyClick(grid, Qt::Key_P, Qt::ControlModifier); });
+}
+
+Boxes solve(TForm1& form, const std::function<void()>& onBox = {}) {
+  return answering([&] { form.findChild<QPushButton*>("Button3")->click(); }, onBox);
+}
+
+// The cells of the four grids that carry a mark, as "name(col,row)".
+QStringList marksOf(TForm1& form) {
+  QStringList found;
+  for (const char* name : {"StringGrid1", "StringGrid2", "StringGrid3", "StringGrid4"}) {
+    QTableView* grid = gridOf(form, name);
+    for (int r = 0; r < grid->model()->rowCount(); ++r) {
+      for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        if (grid->model()->index(r, c).data(window::kMarkRole).toInt() == 0) continue;
+        found << QString("%1(%2,%3)").arg(name).arg(c).arg(QString(name) == "StringGrid3" ? r : r + 1);
+      }
+    }
+  }
+  return found;
+}
+
+QStringList selectedOf(TForm1& form) {
+  QStringList found;
+  for (const char* name : {"StringGrid1", "StringGrid2", "StringGrid3", "StringGrid4"}) {
+    QTableView* grid = gridOf(form, name);
+    for (const QModelIndex& at : grid->selectionModel()->selectedIndexes()) {
+      found << QString("%1(%2,%3)").arg(name).arg(at.column()).arg(QString(name) == "StringGrid3" ? at.row() : at.row() + 1);
+    }
+  }
+  found.sort();
+  return found;
+}
+
+QStringList tableTexts(QTableWidget* table) {
+  QStringList rows;
+  QStringList header;
+  for (int j = 0; j < table->columnCount(); ++j) header << table->horizontalHeaderItem(j)->text();
+  rows << header.join('|');
+  for (int i = 0; i < table->rowCount(); ++i) {
+    QStringList row;
+    for (int j = 0; j < table->columnCount(); ++j) row << table->item(i, j)->text();
+    rows << row.join('|');
+  }
+  return rows;
+}
+
+// Where two sheets differ, for a failure's message.
+QString difference(const teach::SheetState& a, const teach::SheetState& b) {
+  QStringList found;
+  auto grid = [&](const char* name, const teach::GridState& x, const teach::GridState& y) {
+    if (x.cols != y.cols || x.rows != y.rows) found << QString("%1 size").arg(name);
+    for (const auto* g : {&x, &y}) {
+      for (const auto& [at, text] : g->cells) {
+        const auto in = [&](const teach::GridState& h) { auto f = h.cells.find(at); return f == h.cells.end() ? std::string("") : f->second; };
+        if (in(x) != in(y)) found << QString("%1(%2,%3) %4/%5").arg(name).arg(at.second).arg(at.first).arg(QString::fromStdString(in(x)), QString::fromStdString(in(y)));
+      }
+    }
+  };
+  grid("StringGrid1", a.StringGrid1, b.StringGrid1);
+  grid("StringGrid2", a.StringGrid2, b.StringGrid2);
+  grid("StringGrid3", a.StringGrid3, b.StringGrid3);
+  grid("StringGrid4", a.StringGrid4, b.StringGrid4);
+  if (a.Edit1 != b.Edit1) found << "Edit1 " + QString::fromStdString(a.Edit1 + "/" + b.Edit1);
+  if (a.RadioGroup1 != b.RadioGroup1) found << "RadioGroup1";
+  if (!(a.UpDownR == b.UpDownR) || !(a.UpDownS == b.UpDownS)) found << "spinners";
+  if (a.Memo1 != b.Memo1) found << "Memo1";
+  found.removeDuplicates();
+  return found.join("; ");
+}
+
+QStringList lines(const sheet::Sheet& s) {
+  QStringList out;
+  for (const auto& line : s.Memo1.lines()) out << QString::fromStdString(line);
+  return out;
+}
+
+// What a screen reader hears of a menu while it is open: its items' names.
+QStringList readMenu(QMenu* menu, const std::function<void()>& open) {
+  QStringList read;
+  QTimer::singleShot(30, [&] {
+    if (QApplication::activePopupWidget() == menu) {
+      QAccessibleInterface* face = QAccessible::queryAccessibleInterface(menu);
+      for (int k = 0; k < face->childCount(); ++k) {
+        const QString name = face->child(k)->text(QAccessible::Name);
+        if (!name.isEmpty()) read << name;
+      }
+    }
+    menu->close();
+  });
+  open();
+  if (!QTest::qWaitFor([menu] { return !menu->isVisible(); })) read << "(the menu stayed open)";
+  return read;
+}
+
+}  // namespace
+
+class TeachingWindowTest : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir settingsFolder_;
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(settingsFolder_.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder_.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder_.path());
+  }
+
+  void init() { QSettings("Simplex", "Simplex").clear(); }
+
+  // --- Pivot here ----------------------------------------------------------
+
+  void pivotHereByKeysAndByTheMenu() {
+    TForm1 form;
+    showActive(form);
+    putWyndor(form);
+    sheet::Sheet& s = form.sheet();
+
+    // Ctrl+P on row 2, x2.
+    Boxes seen = pivotByKeys(form, 2, 2);
+    QCOMPARE(seen.texts, QStringList{"Pivot on row 2, x2: the method's own choice."});
+    QCOMPARE(seen.names, QStringList{"MessageBox"});
+    QCOMPARE(s.StringGrid2.cell(0, 2), std::string("2"));
+    QCOMPARE(s.StringGrid1.cell(4, 2), std::string("0.5"));
+    QCOMPARE(s.StringGrid1.cell(4, 3), std::string("-1"));
+    QCOMPARE(s.StringGrid3.cell(4, 0), std::string("-2.5"));
+    QCOMPARE(s.StringGrid4.cell(0, 3), std::string("6"));
+    QCOMPARE(s.Edit1.text(), std::string("30"));
+
+    // A zero entry is refused and the sheet stays as it is.
+    const teach::SheetState before = teach::capture(s);
+    const int entries = teachingOf(form)->undoStack()->count();
+    seen = pivotByKeys(form, 1, 2);
+    QCOMPARE(seen.texts, QStringList{"The pivot entry is zero."});
+    QCOMPARE(seen.names, QStringList{"ErrorBox"});
+    QVERIFY(teach::capture(s) == before);
+    QCOMPARE(teachingOf(form)->undoStack()->count(), entries);
+
+    // The menu's item on the current cell: row 3, x1 reaches the optimum.
+    window::GridView* grid = gridOf(form, "StringGrid1");
+    grid->setCurrentIndex(grid->model()->index(2, 1));
+    QAction* pivot = actionOf(form, "pivotHere");
+    QVERIFY(grid->menu()->actions().contains(pivot));
+    QCOMPARE(pivot->shortcut(), QKeySequence("Ctrl+P"));
+    seen = answering([&] { pivot->trigger(); });
+    QCOMPARE(seen.texts, QStringList{"Pivot on row 3, x1: the method's own choice."});
+    QCOMPARE(s.StringGrid1.cell(4, 3), std::string("-0.333333333333333"));
+    QCOMPARE(s.Edit1.text(), std::string("36"));
+    QCOMPARE(teachingOf(form)->undoStack()->undoText(), QString("pivot on row 3, x1"));
+    QCOMPARE(actionOf(form, "undo")->text(), QString("Undo pivot on row 3, x1"));
+
+    // "Simplex method" goes on from the pivoted tableau: optimal, no step.
+    seen = solve(form);
+    QCOMPARE(seen.texts, QStringList());
+    QCOMPARE(lines(s), (QStringList{"x[3]=2", "x[2]=6", "x[1]=2"}));
+    QCOMPARE(s.StringGrid3.cell(4, 0), std::string("-1.5"));  // not re-read as costs
+  }
+
+  void aSecondPressAfterAPlainSolveRebuildsFromTheSheet() {
+    // min -x1 - x2; its final objective row, read as costs, walks on.
+    TForm1 form;
+    showActive(form);
+    sheet::Sheet& s = form.sheet();
+    sheet::ChangeMatrix(s, 2, 4);
+    const char* c[] = {"-1", "-1", "0", "0"};
+    const char* a[2][5] = {{"2", "1", "1", "0", "4"}, {"1", "2", "0", "1", "3"}};
+    for (int j = 1; j <= 4; ++j) s.StringGrid3.setCell(j, 0, c[j - 1]);
+    for (int i = 1; i <= 2; ++i) {
+      for (int j = 1; j <= 4; ++j) s.StringGrid1.setCell(j, i, a[i - 1][j - 1]);
+      s.StringGrid4.setCell(0, i, a[i - 1][4]);
+      s.StringGrid2.setCell(0, i, std::to_string(i + 2));
+    }
+    teachingOf(form)->recordTyping();
+    const Boxes first = solve(form);
+    QVERIFY(!first.texts.isEmpty());
+    QVERIFY(!teachingOf(form)->current().typedSince);
+    // Today's behaviour: the final objective row is read as new costs, and
+    // the method walks on; going on from the current tableau would take no step.
+    const Boxes second = solve(form);
+    QVERIFY(!second.texts.isEmpty());
+    QCOMPARE(second.texts.front(), QString("Steps"));
+  }
+
+  // --- undo and redo -------------------------------------------------------
+
+  void undoAndRedoWalkEveryChange() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("problem.txt");
+    {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("max\n2 4\n3 2 0 0 0\n1 1 1 0 4\n2 1 0 1 6\n3 4\n");
+    }
+    TForm1 form;
+    showActive(form);
+    sheet::Sheet& s = form.sheet();
+    window::Teaching* teaching = teachingOf(form);
+    QUndoStack* stack = teaching->undoStack();
+    std::vector<teach::SheetState> states{teach::capture(s)};
+    QStringList names;
+    auto recorded = [&](const QString& name) {
+      states.push_back(teach::capture(s));
+      names << name;
+      QCOMPARE(stack->count(), static_cast<int>(states.size()) - 1);
+      QCOMPARE(actionOf(form, "undo")->text(), "Undo " + name);
+    };
+
+    // Typed cells: a coefficient (two keystrokes, one entry), the value box,
+    // an objective coefficient.
+    typeAt(gridOf(form, "StringGrid1"), 0, 1, "12");
+    recorded("typing");
+    form.findChild<QLineEdit*>("Edit1")->setFocus();
+    keys("7");
+    QCoreApplication::processEvents();
+    recorded("typing");
+    typeAt(gridOf(form, "StringGrid3"), 0, 2, "4");
+    recorded("typing");
+
+    // A paste: one entry for the block.
+    QGuiApplication::clipboard()->setText("1\t2\n3\t4\n");
+    goTo(gridOf(form, "StringGrid1"), 1, 1);
+    QTest::keyClick(gridOf(form, "StringGrid1"), Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    recorded("paste");
+
+    // A load.
+    answering([&] { form.findChild<QPushButton*>("Button1")->click(); }, {}, [&](QFileDialog* dialog) {
+      dialog->selectFile(path);
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    recorded("load");
+
+    // A size change: x5 joins, an empty column.
+    auto* arrows = form.findChild<window::UpDown*>("UpDownS");
+    arrows->setFocus();
+    QTest::keyClick(arrows, Qt::Key_Up);
+    QTRY_COMPARE(s.UpDownS.storedPosition(), 5);
+    recorded("size change");
+
+    // A full solve: one entry per step, the last one with the list.
+    std::vector<teach::SheetState> atBoxes;
+    const Boxes steps = solve(form, [&] { atBoxes.push_back(teach::capture(s)); });
+    QVERIFY(steps.texts.size() >= 2);
+    for (std::size_t k = 0; k + 1 < atBoxes.size(); ++k) {
+      states.push_back(atBoxes[k]);
+      names << QString("step %1").arg(k + 1);
+    }
+    recorded(QString("step %1").arg(atBoxes.size()));
+    QVERIFY(!s.Memo1.lines().empty());
+
+    // Two pivots from the final tableau.
+    int done = 0;
+    for (int i = 1; i <= 2 && done < 2; ++i) {
+      for (int j = 1; j <= 5 && done < 2; ++j) {
+        const std::string entry = s.StringGrid1.cell(j, i);
+        if (entry == "0" || entry.empty() || entry == "1") continue;
+        pivotByKeys(form, i, j);
+        recorded(QString("pivot on row %1, x%2").arg(i).arg(j));
+        ++done;
+      }
+    }
+    QCOMPARE(done, 2);
+
+    // Back to the start, every point as it was, by Ctrl+Z; then forward by
+    // Ctrl+Shift+Z and Ctrl+Y in turn.
+    QWidget* grid = gridOf(form, "StringGrid1");
+    grid->setFocus();
+    for (int k = static_cast<int>(states.size()) - 1; k > 0; --k) {
+      QCOMPARE(actionOf(form, "undo")->text(), "Undo " + names[k - 1]);
+      press(grid, Qt::Key_Z, Qt::ControlModifier);
+      QVERIFY2(teach::capture(s) == states[k - 1], qPrintable(QString("after undoing %1: %2").arg(names[k - 1], difference(teach::capture(s), states[k - 1]))));
+    }
+    QVERIFY(!actionOf(form, "undo")->isEnabled());
+    for (std::size_t k = 1; k < states.size(); ++k) {
+      QCOMPARE(actionOf(form, "redo")->text(), "Redo " + names[k - 1]);
+      if (k % 2) press(grid, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+      else press(grid, Qt::Key_Y, Qt::ControlModifier);
+      QVERIFY2(teach::capture(s) == states[k], qPrintable(QString("after redoing %1: %2").arg(names[k - 1], difference(teach::capture(s), states[k]))));
+    }
+    QVERIFY(!actionOf(form, "redo")->isEnabled());
+
+    // A change after an undo drops the redo entries.
+    press(grid, Qt::Key_Z, Qt::ControlModifier);
+    typeAt(grid, 0, 1, "9");
+    QVERIFY(!actionOf(form, "redo")->isEnabled());
+    QCOMPARE(stack->count(), static_cast<int>(states.size()) - 1);
+  }
+
+  void undoWinsOverTheValueBoxsOwn() {
+    TForm1 form;
+    showActive(form);
+    auto* edit = form.findChild<QLineEdit*>("Edit1");
+    edit->setFocus();
+    keys("5");
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(form.sheet().Edit1.text(), std::string());
+    QCOMPARE(edit->text(), QString());
+    QTest::keyClick(edit, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(edit->text(), QString("5"));
+  }
+
+  // --- Check tableau -------------------------------------------------------
+
+  void checkTableauMarksExactlyTheWrongCells() {
+    TForm1 form;
+    showActive(form);
+    putWyndor(form);
+    pivotByKeys(form, 2, 2);
+    sheet::Sheet& s = form.sheet();
+    // The next tableau, in basis x3, x2, x1, typed by hand: 1/3 as "0.34"
+    // (wrong) and "-0.33" (right), -3/2 as "-1.4" (wrong), the value 35
+    // (wrong), the rest as fractions or whole numbers.
+    const char* rows[3][6] = {{"0", "0", "1", "0.34", "-1/3", "2"},
+                              {"0", "1", "0", "1/2", "0", "6"},
+                              {"1", "0", "0", "-0.33", "1/3", "2"}};
+    const char* objective[] = {"0", "0", "0", "-1.4", "-1"};
+    for (int i = 1; i <= 3; ++i) {
+      for (int j = 1; j <= 5; ++j) s.StringGrid1.setCell(j, i, rows[i - 1][j - 1]);
+      s.StringGrid4.setCell(0, i, rows[i - 1][5]);
+      s.StringGrid2.setCell(0, i, std::to_string(4 - i == 3 ? 3 : 4 - i == 2 ? 2 : 1));
+    }
+    s.StringGrid2.setCell(0, 1, "3");
+    s.StringGrid2.setCell(0, 2, "2");
+    s.StringGrid2.setCell(0, 3, "1");
+    for (int j = 1; j <= 5; ++j) s.StringGrid3.setCell(j, 0, objective[j - 1]);
+    s.Edit1.setText("35");
+    teachingOf(form)->recordTyping();
+    const teach::SheetState typed = teach::capture(s);
+
+    QAction* check = actionOf(form, "checkTableau");
+    QCOMPARE(check->shortcut(), QKeySequence("Ctrl+K"));
+    for (const char* name : {"StringGrid1", "StringGrid2", "StringGrid3", "StringGrid4"}) {
+      QVERIFY(gridOf(form, name)->menu()->actions().contains(check));
+    }
+    QWidget* grid = gridOf(form, "StringGrid2");
+    grid->setFocus();
+    const Boxes seen = answering([&] { press(grid, Qt::Key_K, Qt::ControlModifier); });
+    QCOMPARE(seen.texts, QStringList{"3 of 24 cells differ from the tableau in this basis."});
+    QCOMPARE(marksOf(form), (QStringList{"StringGrid1(4,1)", "StringGrid3(4,0)"}));
+    QCOMPARE(selectedOf(form), (QStringList{"StringGrid1(4,1)", "StringGrid3(4,0)"}));
+    auto* edit = form.findChild<QLineEdit*>("Edit1");
+    QCOMPARE(edit->palette().color(QPalette::Base), form.palette().color(QPalette::Highlight));
+    QCOMPARE(edit->accessibleDescription(), QString("differs from the tableau in this basis"));
+    QCOMPARE(gridOf(form, "StringGrid1")->model()->index(0, 4).data(Qt::AccessibleDescriptionRole).toString(),
+             QString("differs from the tableau in this basis"));
+    QVERIFY(teach::capture(s) == typed);  // the check changes no cell
+
+    // Put right: nothing marked or selected; the value box loses its mark.
+    s.StringGrid1.setCell(4, 1, "0.333");
+    s.StringGrid3.setCell(4, 0, "-3/2");
+    s.Edit1.setText("36");
+    teachingOf(form)->recordTyping();
+    const Boxes right = answering([&] { press(grid, Qt::Key_K, Qt::ControlModifier); });
+    QCOMPARE(right.texts, QStringList{"All 24 cells are right."});
+    QCOMPARE(marksOf(form), QStringList());
+    QCOMPARE(selectedOf(form), QStringList());
+    QVERIFY(edit->palette().color(QPalette::Base) != form.palette().color(QPalette::Highlight));
+    QCOMPARE(edit->accessibleDescription(), QString());
+
+    // A basis that cannot be one: the error "Simplex method" gives.
+    s.StringGrid2.setCell(0, 2, "3");
+    teachingOf(form)->recordTyping();
+    const Boxes singular = answering([&] { press(grid, Qt::Key_K, Qt::ControlModifier); });
+    QCOMPARE(singular.names, QStringList{"ErrorBox"});
+    const Boxes method = solve(form);
+    QCOMPARE(singular.texts, method.texts);
+    QVERIFY(singular.texts.front().startsWith("Basis index 3 in row 2"));
+  }
+
+  // --- Sensitivity ---------------------------------------------------------
+
+  void sensitivityOpensAtAnOptimumOnly() {
+    TForm1 form;
+    showActive(form);
+    putWyndor(form);
+    QAction* sensitivity = actionOf(form, "sensitivity");
+    QCOMPARE(sensitivity->shortcut(), QKeySequence("Ctrl+I"));
+    QVERIFY(teachingOf(form)->listMenu()->actions().contains(sensitivity));
+    QVERIFY(!sensitivity->isEnabled());
+    pivotByKeys(form, 2, 2);
+    QVERIFY(!sensitivity->isEnabled());  // not optimal yet
+    solve(form);
+    QVERIFY(sensitivity->isEnabled());
+
+    auto* list = form.findChild<QPlainTextEdit*>("Memo1");
+    list->setFocus();
+    press(list, Qt::Key_I, Qt::ControlModifier);
+    window::SensitivityDialog* dialog = teachingOf(form)->sensitivityDialog();
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->isVisible());
+    QTableWidget* rows = dialog->findChild<QTableWidget*>("Constraints");
+    QTableWidget* vars = dialog->findChild<QTableWidget*>("Variables");
+    QCOMPARE(QAccessible::queryAccessibleInterface(rows)->text(QAccessible::Name), QString("Constraints"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(vars)->text(QAccessible::Name), QString("Variables"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(rows)->role(), QAccessible::Table);
+    QCOMPARE(tableTexts(rows), (QStringList{"Row|Shadow price|b from|b to", "1|0|2|+∞", "2|1.5|6|18", "3|1|12|24"}));
+    const QStringList variables = tableTexts(vars);
+    QCOMPARE(variables.size(), 6);
+    QCOMPARE(variables[0], QString("Variable|Value|Reduced cost|c from|c to"));
+    QCOMPARE(variables[1], QString("x1|2|0|0|7.5"));
+    QCOMPARE(variables[4], QString("x4|0|-1.5|-∞|1.5"));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(rows));
+    QTest::keyClick(rows, Qt::Key_Escape);
+    QTRY_VERIFY(!dialog->isVisible());
+
+    // In the fractions view, as fractions; typing puts the optimum away.
+    actionOf(form, "fractions")->trigger();
+    sensitivity->trigger();
+    QTRY_VERIFY(dialog->isVisible());
+    QCOMPARE(tableTexts(rows)[2], QString("2|3/2|6|18"));
+    dialog->reject();
+    typeAt(gridOf(form, "StringGrid1"), 0, 1, "2");
+    QVERIFY(!sensitivity->isEnabled());
+  }
+
+  // --- the fractions view --------------------------------------------------
+
+  void theFractionsViewSwitchesAndPersists() {
+    {
+      TForm1 form;
+      showActive(form);
+      putThirds(form);
+      solve(form);
+      sheet::Sheet& s = form.sheet();
+      QCOMPARE(lines(s), (QStringList{"x[1]=1.66666666666667", "x[2]=0.666666666666667"}));
+      QAction* fractions = actionOf(form, "fractions");
+      QVERIFY(fractions->isCheckable() && !fractions->isChecked());
+      QCOMPARE(fractions->shortcut(), QKeySequence("Ctrl+F"));
+      for (const char* name : {"StringGrid1", "StringGrid2", "StringGrid3", "StringGrid4"}) {
+        QVERIFY(gridOf(form, name)->menu()->actions().contains(fractions));
+      }
+      QWidget* grid = gridOf(form, "StringGrid4");
+      grid->setFocus();
+      press(grid, Qt::Key_F, Qt::ControlModifier);
+      QVERIFY(fractions->isChecked());
+      QCOMPARE(lines(s), (QStringList{"x[1]=5/3", "x[2]=2/3"}));
+      QCOMPARE(s.StringGrid4.cell(0, 1), std::string("5/3"));
+      QCOMPARE(s.StringGrid1.cell(3, 1), std::string("2/3"));
+      QCOMPARE(s.Edit1.text(), std::string("7/3"));
+      QCOMPARE(QSettings("Simplex", "Simplex").value("view/fractions").toBool(), true);
+      // A switch is no change to undo: the last entry is still the solve's.
+      QVERIFY(form.findChild<QAction*>("undo")->text().startsWith("Undo step"));
+      // Typed over, the sheet is left as typed.
+      typeAt(grid, 0, 0, "4");
+      press(grid, Qt::Key_F, Qt::ControlModifier);
+      QVERIFY(!fractions->isChecked());
+      QCOMPARE(s.StringGrid1.cell(3, 1), std::string("2/3"));
+      press(grid, Qt::Key_F, Qt::ControlModifier);
+    }
+    // The next run starts in the view chosen last, and solves in it.
+    TForm1 form;
+    showActive(form);
+    QVERIFY(actionOf(form, "fractions")->isChecked());
+    putThirds(form);
+    solve(form);
+    QCOMPARE(lines(form.sheet()), (QStringList{"x[1]=5/3", "x[2]=2/3"}));
+    // A pivot shows in it too.
+    pivotByKeys(form, 1, 3);
+    QCOMPARE(form.sheet().StringGrid1.cell(1, 1), std::string("3/2"));
+  }
+
+  // --- the menus -----------------------------------------------------------
+
+  void everyMenuReadsEachTimeItOpens() {
+    TForm1 form;
+    showActive(form);
+    for (const char* name : {"StringGrid1", "StringGrid3"}) {
+      window::GridView* grid = gridOf(form, name);
+      grid->setFocus();
+      grid->setCurrentIndex(grid->model()->index(0, 1));
+      for (int opening = 1; opening <= 2; ++opening) {
+        const QStringList read = readMenu(grid->menu(), [&] { QTest::keyClick(grid, Qt::Key_F10, Qt::ShiftModifier); });
+        QVERIFY2(read.contains("Check tableau") && read.contains("Fractions") && read.contains("Undo") &&
+                     read.contains("Redo") && read.contains("Copy"),
+                 qPrintable(QString("%1, opening %2: %3").arg(name, QString::number(opening), read.join(", "))));
+        QCOMPARE(read.contains("Pivot here"), QString(name) == "StringGrid1");
+      }
+    }
+    auto* list = form.findChild<QPlainTextEdit*>("Memo1");
+    list->setFocus();
+    for (int opening = 1; opening <= 2; ++opening) {
+      const QStringList read = readMenu(teachingOf(form)->listMenu(), [&] {
+        if (opening == 1) {
+          QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+        } else {
+          QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(2, 2), list->mapToGlobal(QPoint(2, 2)));
+          QApplication::sendEvent(list->viewport(), &event);
+        }
+      });
+      QCOMPARE(read, (QStringList{"Copy", "Select All", "Sensitivity…"}));
+    }
+  }
+
+  // --- a whole exercise by keyboard alone ----------------------------------
+
+  void aTextbookExerciseByKeyboardAlone() {
+    TForm1 form;
+    showActive(form);
+    sheet::Sheet& s = form.sheet();
+    window::Teaching* teaching = teachingOf(form);
+
+    // Wyndor's problem: 3 constraints, "max", the entries typed cell by cell.
+    auto* rows = form.findChild<window::UpDown*>("UpDownR");
+    rows->setFocus();
+    QTest::keyClick(rows, Qt::Key_Down);
+    QTRY_COMPARE(s.UpDownR.storedPosition(), 4);
+    QTest::keyClick(rows, Qt::Key_Down);
+    QTRY_COMPARE(s.UpDownR.storedPosition(), 3);
+    auto* max = form.findChild<QRadioButton*>("RadioGroup1Item1");
+    max->setFocus();
+    QTest::keyClick(max, Qt::Key_Space);
+    QCOMPARE(s.RadioGroup1.itemIndex(), 1);
+    const QStringList c{"3", "5", "0", "0", "0"};
+    const QStringList a[3] = {{"1", "0", "1", "0", "0", "4"}, {"0", "2", "0", "1", "0", "12"}, {"3", "2", "0", "0", "1", "18"}};
+    for (int j = 1; j <= 5; ++j) typeAt(gridOf(form, "StringGrid3"), 0, j, c[j - 1]);
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 1; j <= 5; ++j) typeAt(gridOf(form, "StringGrid1"), i, j, a[i][j - 1]);
+      typeAt(gridOf(form, "StringGrid4"), i, 0, a[i][5]);
+      typeAt(gridOf(form, "StringGrid2"), i, 0, QString::number(i + 3));
+    }
+
+    // Choose the first pivot: the arrows to row 2, x2, then Ctrl+P.
+    Boxes seen = pivotByKeys(form, 2, 2);
+    QCOMPARE(seen.texts, QStringList{"Pivot on row 2, x2: the method's own choice."});
+    const int pivoted = teaching->undoStack()->index();
+
+    // Type the next tableau (basis x3, x2, x1) by hand and check it: one
+    // wrong cell.
+    const QStringList next[3] = {{"0", "0", "1", "1/3", "-1/3", "2"},
+                                 {"0", "1", "0", "0.5", "0", "6"},
+                                 {"1", "0", "0", "-0.33", "0.33", "2"}};
+    const QStringList objective{"0", "0", "0", "-1.5", "-2"};
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 1; j <= 5; ++j) typeAt(gridOf(form, "StringGrid1"), i, j, next[i][j - 1]);
+      typeAt(gridOf(form, "StringGrid4"), i, 0, next[i][5]);
+    }
+    typeAt(gridOf(form, "StringGrid2"), 0, 0, "3");
+    typeAt(gridOf(form, "StringGrid2"), 1, 0, "2");
+    typeAt(gridOf(form, "StringGrid2"), 2, 0, "1");
+    for (int j = 1; j <= 5; ++j) typeAt(gridOf(form, "StringGrid3"), 0, j, objective[j - 1]);
+    auto* edit = form.findChild<QLineEdit*>("Edit1");
+    edit->setFocus();
+    edit->selectAll();
+    keys("36");
+    seen = answering([&] { press(edit, Qt::Key_K, Qt::ControlModifier); });
+    QCOMPARE(seen.texts, QStringList{"1 of 24 cells differ from the tableau in this basis."});
+    QCOMPARE(marksOf(form), QStringList{"StringGrid3(5,0)"});
+    typeAt(gridOf(form, "StringGrid3"), 0, 5, "-1");
+    seen = answering([&] { press(gridOf(form, "StringGrid3"), Qt::Key_K, Qt::ControlModifier); });
+    QCOMPARE(seen.texts, QStringList{"All 24 cells are right."});
+
+    // Step back to the pivoted tableau, and on by the method's next pivot.
+    QWidget* grid = gridOf(form, "StringGrid1");
+    grid->setFocus();
+    while (teaching->undoStack()->index() > pivoted) press(grid, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(s.StringGrid3.cell(4, 0), std::string("-2.5"));
+    press(grid, Qt::Key_Y, Qt::ControlModifier);
+    press(grid, Qt::Key_Z, Qt::ControlModifier);
+    seen = pivotByKeys(form, 3, 1);
+    QCOMPARE(seen.texts, QStringList{"Pivot on row 3, x1: the method's own choice."});
+    QCOMPARE(s.Edit1.text(), std::string("36"));
+
+    // "Simplex method" (Ctrl+Enter) lists the optimum; Ctrl+I its sensitivity.
+    seen = answering([&] { press(grid, Qt::Key_Return, Qt::ControlModifier); });
+    QTRY_COMPARE(lines(s), (QStringList{"x[3]=2", "x[2]=6", "x[1]=2"}));
+    press(grid, Qt::Key_I, Qt::ControlModifier);
+    QTRY_VERIFY(teaching->sensitivityDialog() && teaching->sensitivityDialog()->isVisible());
+    QCOMPARE(tableTexts(teaching->sensitivityDialog()->constraints())[2], QString("2|1.5|6|18"));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(teaching->sensitivityDialog()->constraints()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!teaching->sensitivityDialog()->isVisible());
+  }
+};
+
+QTEST_MAIN(TeachingWindowTest)
+#include "teaching_window_test.moc"
