@@ -371,18 +371,25 @@ class WindowTest : public QObject {
     QCOMPARE(seen[0].name, QString("MessageBox"));
   }
 
-  void boxesCloseWithEnterAndEsc() {
+  void boxesCloseWithEnterAndEscAndStandCentred() {
     TForm1 form;
-    for (int key : {Qt::Key_Return, Qt::Key_Escape}) {
-      bool closed = false;
-      QTimer::singleShot(20, [&] {
-        QWidget* box = QApplication::activeModalWidget();
-        QVERIFY(box);
-        QTest::keyClick(box, static_cast<Qt::Key>(key));
-      });
-      window::showBox(&form, window::BoxKind::Message, "Steps");
-      closed = true;
-      QVERIFY(closed);
+    const QPoint middle = QGuiApplication::primaryScreen()->availableGeometry().center();
+    for (const auto kind : {window::BoxKind::Message, window::BoxKind::Error}) {
+      for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        bool closedByKey = false;
+        QPoint centre;
+        QTimer::singleShot(20, [&] {
+          QWidget* box = QApplication::activeModalWidget();
+          QVERIFY(box);
+          centre = box->frameGeometry().center();
+          QTest::keyClick(box, key);
+          closedByKey = !box->isVisible();
+          if (!closedByKey) box->close();
+        });
+        window::showBox(&form, kind, "Steps");
+        QVERIFY(closedByKey);
+        QVERIFY2((centre - middle).manhattanLength() <= 2, qPrintable(QString("%1,%2").arg(centre.x()).arg(centre.y())));
+      }
     }
   }
 

@@ -1,6 +1,7 @@
 #include "window/message_box.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
@@ -18,6 +19,29 @@ QString titleFromProgramFile(const QString& fileName) {
 QString applicationTitle() {
   return titleFromProgramFile(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
 }
+
+namespace {
+
+// Keeps a box centred on `area` whenever its size changes: a message box
+// sets its final size only as it is shown.
+class Centring : public QObject {
+ public:
+  Centring(const QRect& area, QObject* parent) : QObject(parent), area_(area) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize) {
+      auto* box = static_cast<QWidget*>(watched);
+      box->move(area_.center() - QRect(QPoint(), box->frameGeometry().size()).center());  // move() places the frame
+    }
+    return false;
+  }
+
+ private:
+  QRect area_;
+};
+
+}  // namespace
 
 void showBox(QWidget* parent, BoxKind kind, const QString& text) {
   QMessageBox box(parent);
@@ -43,6 +67,7 @@ void showBox(QWidget* parent, BoxKind kind, const QString& text) {
     label->setMinimumWidth(std::min(widest + 2, area.width() / 2));
     label->setMaximumWidth(area.width() / 2);
   }
+  box.installEventFilter(new Centring(area, &box));
   box.adjustSize();
   box.move(area.center() - box.rect().center());
   box.exec();
