@@ -219,7 +219,6 @@ void TForm1::buildControls() {
   Memo1->setReadOnly(true);
   Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
   Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  Memo1->setTabChangesFocus(true);
   Memo1->setAccessibleName("Optimal solution");
 
   const QFont gridFont = makeFont("MS Sans Serif", 11, scale_);
@@ -489,15 +488,6 @@ void TForm1::linkScrollBars(QScrollBar* leader, const QList<QScrollBar*>& follow
       for (QScrollBar* other : group) {
         if (other != bar) other->setValue(value);
       }
-      linking_ = false;
-    });
-  }
-  for (QScrollBar* follower : followers) {
-    // A follower whose range changes takes the leader's place again.
-    connect(follower, &QScrollBar::rangeChanged, this, [this, leader, follower] {
-      if (linking_) return;
-      linking_ = true;
-      follower->setValue(leader->value());
       linking_ = false;
     });
   }
