@@ -35,6 +35,7 @@
 #include "window/grid_model.h"
 #include "window/grid_view.h"
 #include "window/message_box.h"
+#include "window/proof.h"
 #include "window/up_down.h"
 
 using window::TForm1;
@@ -846,6 +847,42 @@ class WindowTest : public QObject {
       QVERIFY(!marksOf(form).isEmpty());
       end();
       QVERIFY2(marksOf(form).isEmpty(), ending);
+    }
+  }
+
+  void theProofIsReadOffTheLastTableau() {
+    // Rows of the last tableau: row 0, then the constraint rows; the last
+    // entry of each is its right-hand side (column 0 left out).
+    const struct {
+      const char* name;
+      std::vector<std::vector<double>> rows;
+      lp::Verdict verdict;
+      std::vector<int> proof;  // the rows, or the column
+    } cases[] = {
+        {"the one row with no negative entry of two negative rows",
+         {{0, 0, 0, 0, 0}, {1, 1, 1, 0, -5}, {-1, 0, 0, 1, -1}}, lp::Verdict::Infeasible, {1}},
+        {"two rows whose sum has no negative entry",
+         {{1, 0, 0, 0, 0}, {1, -1, 1, 0, -1}, {-1, 1, 0, 1, -1}}, lp::Verdict::Infeasible, {1, 2}},
+        {"negative rows that prove nothing", {{1, 0, 0, 0, 0}, {1, -1, 1, 0, -1}, {-2, 1, 0, 1, -1}},
+         lp::Verdict::Optimal, {}},
+        {"the improving column with no positive entry",
+         {{0, 1, 2, 0, 0}, {1, -1, 1, 0, 4}, {0, -1, 0, 1, 6}}, lp::Verdict::Unbounded, {2}},
+        {"improving columns with positive entries", {{0, 1, 0, 0, 0}, {1, 1, 1, 0, 4}, {0, -1, 0, 1, 6}},
+         lp::Verdict::Optimal, {}},
+    };
+    for (const auto& c : cases) {
+      tableau::Tableau t;
+      t.numR = 2;
+      t.numS = 4;
+      tableau::resize(t);
+      for (int i = 0; i <= 2; ++i) {
+        for (int j = 1; j <= 5; ++j) t.matrix[i][j] = c.rows[i][j - 1];
+      }
+      t.steps.tolerances = {1e-9, 1e-9, 1e-9};
+      const lp::Outcome proof = window::proofOfNoSolution(t);
+      QVERIFY2(proof.verdict == c.verdict, c.name);
+      if (c.verdict == lp::Verdict::Infeasible) QVERIFY2(proof.rows == c.proof, c.name);
+      if (c.verdict == lp::Verdict::Unbounded) QVERIFY2(proof.column == c.proof[0], c.name);
     }
   }
 
