@@ -90,7 +90,7 @@ QModelIndex GridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
   const int rows = model() ? model()->rowCount() : 0;
   const int cols = model() ? model()->columnCount() : 0;
   const QModelIndex current = currentIndex();
-  if ((modifiers & Qt::ControlModifier) || rows == 0 || cols == 0) return {};
+  if (rows == 0 || cols == 0) return {};
   // With no current cell, Tab starts at the first and Shift+Tab at the last.
   const int from = current.isValid() ? current.row() * cols + current.column() : action == MoveNext ? -1 : rows * cols;
   const int at = from + (action == MoveNext ? 1 : -1);
