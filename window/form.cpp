@@ -118,8 +118,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   bindModels();
   linkGrids();
   FormCreate();
-  // The first control in the tab order has the focus, at the first entry.
-  StringGrid1->setFocus();
+  // The first control in the tab order takes the focus when the window
+  // opens; its first entry is the current cell.
   StringGrid1->setCurrentIndex(StringGrid1->model()->index(0, 1));
 }
 
