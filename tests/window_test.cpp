@@ -850,6 +850,26 @@ class WindowTest : public QObject {
     }
   }
 
+  void theProofComesIntoView() {
+    TForm1 form;
+    showActive(form);
+    sheet::Sheet& s = form.sheet();
+    sheet::ChangeMatrix(s, 20, 20);
+    for (int i = 1; i <= 20; ++i) {
+      s.StringGrid2.setCell(0, i, std::to_string(i));
+      s.StringGrid1.setCell(i, i, "1");
+      s.StringGrid4.setCell(0, i, i == 20 ? "-1" : "1");  // x20 = -1: no feasible point
+    }
+    answering(form, [&] { form.findChild<QPushButton*>("Button3")->click(); });
+    QCOMPARE(form.findChild<QPlainTextEdit*>("Memo1")->toPlainText(), QString("No optimal solution"));
+    QTableView* rhs = gridOf(form, "StringGrid4");
+    const QModelIndex proof = rhs->model()->index(19, 0);
+    QCOMPARE(markAt(rhs, 19, 0), window::Mark::Key);
+    QVERIFY(rhs->viewport()->rect().contains(rhs->visualRect(proof)));
+    QTableView* grid1 = gridOf(form, "StringGrid1");
+    QVERIFY(grid1->viewport()->rect().contains(grid1->visualRect(grid1->model()->index(19, 1))));
+  }
+
   void theProofIsReadOffTheLastTableau() {
     // Rows of the last tableau: row 0, then the constraint rows; the last
     // entry of each is its right-hand side (column 0 left out).

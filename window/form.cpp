@@ -21,6 +21,7 @@
 #include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "core/error.h"
 #include "problem_file/loader.h"
@@ -481,13 +482,24 @@ void TForm1::linkGrids() {
 void TForm1::linkScrollBars(QScrollBar* leader, const QList<QScrollBar*>& followers) {
   QList<QScrollBar*> group = followers;
   group.prepend(leader);
+  // Where the group was moved to last. A grid lays itself out late (after a
+  // resize, say), so a bar may take a position before its range allows it;
+  // it takes it again once its range changes.
+  auto position = std::make_shared<int>(leader->value());
   for (QScrollBar* bar : group) {
-    connect(bar, &QScrollBar::valueChanged, this, [this, bar, group](int value) {
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar, group, position](int value) {
       if (linking_) return;
       linking_ = true;
+      *position = value;
       for (QScrollBar* other : group) {
         if (other != bar) other->setValue(value);
       }
+      linking_ = false;
+    });
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar, position] {
+      if (linking_) return;
+      linking_ = true;
+      bar->setValue(*position);
       linking_ = false;
     });
   }
@@ -526,8 +538,7 @@ void TForm1::markPivot(int row, int col) {
   // The pivot is the current, selected cell: what a screen reader reports.
   const QModelIndex pivot = StringGrid1->model()->index(row - 1, col);
   if (pivot.isValid()) {
-    StringGrid1->setCurrentIndex(pivot);
-    StringGrid1->scrollTo(pivot);
+    StringGrid1->setCurrentIndex(pivot);  // and in view
   }
 }
 
@@ -582,8 +593,7 @@ void TForm1::pointAt(const SheetEntry& entry) {
   const int row = entry.control == Control::StringGrid3 ? entry.row : entry.row - 1;
   const QModelIndex cell = grid->model()->index(row, entry.col);
   if (!cell.isValid()) return;  // a hidden cell: nothing to show
-  grid->scrollTo(cell);
-  grid->setCurrentIndex(cell);
+  grid->setCurrentIndex(cell);  // which also brings it into view
   grid->setFocus();
 }
 
