@@ -53,7 +53,9 @@ void showBox(QWidget* parent, BoxKind kind, const QString& text) {
   QPushButton* ok = box.addButton(QMessageBox::Ok);
   ok->setText("OK");
   ok->setIcon(QIcon());
-  box.setDefaultButton(ok);  // Esc presses it too: a box's only button is its escape button
+  // A box's only button is its default and its escape button: Enter and Esc
+  // press it.
+
   // The box wraps at a fixed width of its own; here one line runs up to half
   // the screen's width and wraps beyond it.
   QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
