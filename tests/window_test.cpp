@@ -717,6 +717,7 @@ class WindowTest : public QObject {
       QString description;  // what a screen reader hears of the pivot cell
       bool keyFilled;      // the basis cell is drawn in the highlight colour
       bool lineTinted;     // the right-hand side of the pivot row is not drawn plain
+      bool keyTextLight;   // the basis cell's text is in the highlighted-text colour
     };
     std::vector<Shown> shown;
     answering(form, [&] { form.findChild<QPushButton*>("Button3")->click(); }, {}, [&](QMessageBox*) {
@@ -725,6 +726,12 @@ class WindowTest : public QObject {
       const QRect basisCell = grid2->visualRect(grid2->model()->index(current.row(), 0));
       const QImage image = grid2->viewport()->grab().toImage();
       const QColor fill = image.pixelColor(basisCell.left() + 4, basisCell.bottom() - 3);
+      bool keyTextLight = false;
+      for (int x = basisCell.left(); x <= basisCell.right(); ++x) {
+        for (int y = basisCell.top(); y <= basisCell.bottom(); ++y) {
+          keyTextLight = keyTextLight || image.pixelColor(x, y) == grid2->palette().color(QPalette::HighlightedText);
+        }
+      }
       QTableView* grid4 = gridOf(form, "StringGrid4");
       const QRect rhsCell = grid4->visualRect(grid4->model()->index(current.row(), 0));
       const QImage rhsImage = grid4->viewport()->grab().toImage();
@@ -737,7 +744,8 @@ class WindowTest : public QObject {
                        table->cellAt(current.row(), current.column())->text(QAccessible::Description),
                        fill == grid2->palette().color(QPalette::Highlight),
                        frame == grid4->palette().color(QPalette::Highlight) &&
-                           tint != grid4->palette().color(QPalette::Base)});
+                           tint != grid4->palette().color(QPalette::Base),
+                       keyTextLight});
     });
     QCOMPARE(shown.size(), std::size_t{2});
     for (const Shown& step : shown) {
@@ -748,6 +756,7 @@ class WindowTest : public QObject {
       QCOMPARE(step.description, QString("pivot"));
       QVERIFY(step.keyFilled);
       QVERIFY(step.lineTinted);
+      QVERIFY(step.keyTextLight);
       QStringList expected;
       for (int j = 1; j <= 5; ++j) {
         expected << QString("StringGrid1(%1,%2)=%3").arg(j).arg(r).arg(j == k ? "key" : "line");

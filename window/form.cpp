@@ -12,10 +12,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QMenu>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
