@@ -35,6 +35,7 @@
 #include "window/grid_model.h"
 #include "window/grid_view.h"
 #include "window/message_box.h"
+#include "window/proof.h"
 #include "window/up_down.h"
 
 using window::TForm1;
@@ -371,18 +372,25 @@ class WindowTest : public QObject {
     QCOMPARE(seen[0].name, QString("MessageBox"));
   }
 
-  void boxesCloseWithEnterAndEsc() {
+  void boxesCloseWithEnterAndEscAndStandCentred() {
     TForm1 form;
-    for (int key : {Qt::Key_Return, Qt::Key_Escape}) {
-      bool closed = false;
-      QTimer::singleShot(20, [&] {
-        QWidget* box = QApplication::activeModalWidget();
-        QVERIFY(box);
-        QTest::keyClick(box, static_cast<Qt::Key>(key));
-      });
-      window::showBox(&form, window::BoxKind::Message, "Steps");
-      closed = true;
-      QVERIFY(closed);
+    const QPoint middle = QGuiApplication::primaryScreen()->availableGeometry().center();
+    for (const auto kind : {window::BoxKind::Message, window::BoxKind::Error}) {
+      for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        bool closedByKey = false;
+        QPoint centre;
+        QTimer::singleShot(20, [&] {
+          QWidget* box = QApplication::activeModalWidget();
+          QVERIFY(box);
+          centre = box->frameGeometry().center();
+          QTest::keyClick(box, key);
+          closedByKey = !box->isVisible();
+          if (!closedByKey) box->close();
+        });
+        window::showBox(&form, kind, "Steps");
+        QVERIFY(closedByKey);
+        QVERIFY2((centre - middle).manhattanLength() <= 2, qPrintable(QString("%1,%2").arg(centre.x()).arg(centre.y())));
+      }
     }
   }
 
@@ -709,6 +717,7 @@ class WindowTest : public QObject {
       QString description;  // what a screen reader hears of the pivot cell
       bool keyFilled;      // the basis cell is drawn in the highlight colour
       bool lineTinted;     // the right-hand side of the pivot row is not drawn plain
+      bool keyTextLight;   // the basis cell's text is in the highlighted-text colour
     };
     std::vector<Shown> shown;
     answering(form, [&] { form.findChild<QPushButton*>("Button3")->click(); }, {}, [&](QMessageBox*) {
@@ -717,6 +726,12 @@ class WindowTest : public QObject {
       const QRect basisCell = grid2->visualRect(grid2->model()->index(current.row(), 0));
       const QImage image = grid2->viewport()->grab().toImage();
       const QColor fill = image.pixelColor(basisCell.left() + 4, basisCell.bottom() - 3);
+      bool keyTextLight = false;
+      for (int x = basisCell.left(); x <= basisCell.right(); ++x) {
+        for (int y = basisCell.top(); y <= basisCell.bottom(); ++y) {
+          keyTextLight = keyTextLight || image.pixelColor(x, y) == grid2->palette().color(QPalette::HighlightedText);
+        }
+      }
       QTableView* grid4 = gridOf(form, "StringGrid4");
       const QRect rhsCell = grid4->visualRect(grid4->model()->index(current.row(), 0));
       const QImage rhsImage = grid4->viewport()->grab().toImage();
@@ -729,7 +744,8 @@ class WindowTest : public QObject {
                        table->cellAt(current.row(), current.column())->text(QAccessible::Description),
                        fill == grid2->palette().color(QPalette::Highlight),
                        frame == grid4->palette().color(QPalette::Highlight) &&
-                           tint != grid4->palette().color(QPalette::Base)});
+                           tint != grid4->palette().color(QPalette::Base),
+                       keyTextLight});
     });
     QCOMPARE(shown.size(), std::size_t{2});
     for (const Shown& step : shown) {
@@ -740,6 +756,7 @@ class WindowTest : public QObject {
       QCOMPARE(step.description, QString("pivot"));
       QVERIFY(step.keyFilled);
       QVERIFY(step.lineTinted);
+      QVERIFY(step.keyTextLight);
       QStringList expected;
       for (int j = 1; j <= 5; ++j) {
         expected << QString("StringGrid1(%1,%2)=%3").arg(j).arg(r).arg(j == k ? "key" : "line");
@@ -842,6 +859,61 @@ class WindowTest : public QObject {
     }
   }
 
+  void theProofComesIntoView() {
+    TForm1 form;
+    showActive(form);
+    sheet::Sheet& s = form.sheet();
+    sheet::ChangeMatrix(s, 20, 20);
+    for (int i = 1; i <= 20; ++i) {
+      s.StringGrid2.setCell(0, i, std::to_string(i));
+      s.StringGrid1.setCell(i, i, "1");
+      s.StringGrid4.setCell(0, i, i == 20 ? "-1" : "1");  // x20 = -1: no feasible point
+    }
+    answering(form, [&] { form.findChild<QPushButton*>("Button3")->click(); });
+    QCOMPARE(form.findChild<QPlainTextEdit*>("Memo1")->toPlainText(), QString("No optimal solution"));
+    QTableView* rhs = gridOf(form, "StringGrid4");
+    const QModelIndex proof = rhs->model()->index(19, 0);
+    QCOMPARE(markAt(rhs, 19, 0), window::Mark::Key);
+    QVERIFY(rhs->viewport()->rect().contains(rhs->visualRect(proof)));
+    QTableView* grid1 = gridOf(form, "StringGrid1");
+    QVERIFY(grid1->viewport()->rect().contains(grid1->visualRect(grid1->model()->index(19, 1))));
+  }
+
+  void theProofIsReadOffTheLastTableau() {
+    // Rows of the last tableau: row 0, then the constraint rows; the last
+    // entry of each is its right-hand side (column 0 left out).
+    const struct {
+      const char* name;
+      std::vector<std::vector<double>> rows;
+      lp::Verdict verdict;
+      std::vector<int> proof;  // the rows, or the column
+    } cases[] = {
+        {"the one row with no negative entry of two negative rows",
+         {{0, 0, 0, 0, 0}, {1, 1, 1, 0, -5}, {-1, 0, 0, 1, -1}}, lp::Verdict::Infeasible, {1}},
+        {"two rows whose sum has no negative entry",
+         {{1, 0, 0, 0, 0}, {1, -1, 1, 0, -1}, {-1, 1, 0, 1, -1}}, lp::Verdict::Infeasible, {1, 2}},
+        {"negative rows that prove nothing", {{1, 0, 0, 0, 0}, {1, -1, 1, 0, -1}, {-2, 1, 0, 1, -1}},
+         lp::Verdict::Optimal, {}},
+        {"the improving column with no positive entry",
+         {{0, 1, 2, 0, 0}, {1, -1, 1, 0, 4}, {0, -1, 0, 1, 6}}, lp::Verdict::Unbounded, {2}},
+        {"improving columns with positive entries", {{0, 1, 0, 0, 0}, {1, 1, 1, 0, 4}, {0, -1, 0, 1, 6}},
+         lp::Verdict::Optimal, {}},
+    };
+    for (const auto& c : cases) {
+      tableau::Tableau t;
+      t.numR = 2;
+      t.numS = 4;
+      tableau::resize(t);
+      for (int i = 0; i <= 2; ++i) {
+        for (int j = 1; j <= 5; ++j) t.matrix[i][j] = c.rows[i][j - 1];
+      }
+      const lp::Outcome proof = window::proofOfNoSolution(t);
+      QVERIFY2(proof.verdict == c.verdict, c.name);
+      if (c.verdict == lp::Verdict::Infeasible) QVERIFY2(proof.rows == c.proof, c.name);
+      if (c.verdict == lp::Verdict::Unbounded) QVERIFY2(proof.column == c.proof[0], c.name);
+    }
+  }
+
   void markPivotAndProofCanBeDrivenFromOutside() {
     TForm1 form;
     form.markPivot(2, 3);
@@ -923,6 +995,16 @@ class WindowTest : public QObject {
     QCOMPARE(QPoint(found->col, found->row), QPoint(2, 3));
     QVERIFY(!window::findFailingEntry(s, "Floating point overflow", "."));
     QCOMPARE(s.StringGrid1.cell(1, 1), std::string());  // it writes nothing
+    s.StringGrid1.setCell(2, 3, "2");
+    s.StringGrid2.setCell(0, 4, "-1");  // fails as an index, not as a conversion
+    QVERIFY(!window::findFailingEntry(s, "List index out of bounds (-1)", "."));
+    // Past the empty objective cells of x1 ... x5 (read as "0") to that of x6.
+    s.StringGrid2.setCell(0, 4, "6");
+    s.StringGrid3.setCell(6, 0, "bad");
+    const auto beyond = window::findFailingEntry(s, "'bad' is not a valid floating point value", ".");
+    QVERIFY(beyond);
+    QCOMPARE(beyond->control, window::SheetEntry::Control::StringGrid3);
+    QCOMPARE(QPoint(beyond->col, beyond->row), QPoint(6, 0));
   }
 
   void aFailureOfNoEntryMovesNoFocus() {

@@ -57,11 +57,15 @@ std::optional<SheetEntry> findFailingEntry(sheet::Sheet& sheet, const std::strin
   for (int j = 1; j <= numS; ++j) {
     if (check({Control::StringGrid3, j, 0}, [&] { real(sheet.StringGrid3.cell(j, 0)); })) return found;
   }
-  // The objective cell of each basic variable, read as it is (not defaulted).
+  // The objective cell of each basic variable: those of x1 ... x(numS) were
+  // defaulted above, any other is read as it is.
   for (const int k : basis) {
     if (k < 0) return std::nullopt;
     const std::string& text = sheet.StringGrid3.cell(k, 0);
-    if (check({Control::StringGrid3, k, 0}, [&] { (void)textToFloat(text, separator); })) return found;
+    const bool defaulted = k >= 1 && k <= numS;
+    if (check({Control::StringGrid3, k, 0}, [&] { defaulted ? real(text) : (void)textToFloat(text, separator); })) {
+      return found;
+    }
   }
   return std::nullopt;
 }

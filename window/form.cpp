@@ -12,15 +12,16 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QMenu>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "core/error.h"
 #include "problem_file/loader.h"
@@ -121,8 +122,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   linkGrids();
   FormCreate();
   teaching_ = new Teaching(*this);
-  // The first control in the tab order has the focus, at the first entry.
-  StringGrid1->setFocus();
+  // The first control in the tab order takes the focus when the window
+  // opens; its first entry is the current cell.
   StringGrid1->setCurrentIndex(StringGrid1->model()->index(0, 1));
 }
 
@@ -222,7 +223,6 @@ void TForm1::buildControls() {
   Memo1->setReadOnly(true);
   Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
   Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  Memo1->setTabChangesFocus(true);
   Memo1->setAccessibleName("Optimal solution");
 
   const QFont gridFont = makeFont("MS Sans Serif", 11, scale_);
@@ -492,22 +492,24 @@ void TForm1::linkGrids() {
 void TForm1::linkScrollBars(QScrollBar* leader, const QList<QScrollBar*>& followers) {
   QList<QScrollBar*> group = followers;
   group.prepend(leader);
+  // Where the group was moved to last. A grid lays itself out late (after a
+  // resize, say), so a bar may take a position before its range allows it;
+  // it takes it again once its range changes.
+  auto position = std::make_shared<int>(leader->value());
   for (QScrollBar* bar : group) {
-    connect(bar, &QScrollBar::valueChanged, this, [this, bar, group](int value) {
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar, group, position](int value) {
       if (linking_) return;
       linking_ = true;
+      *position = value;
       for (QScrollBar* other : group) {
         if (other != bar) other->setValue(value);
       }
       linking_ = false;
     });
-  }
-  for (QScrollBar* follower : followers) {
-    // A follower whose range changes takes the leader's place again.
-    connect(follower, &QScrollBar::rangeChanged, this, [this, leader, follower] {
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar, position] {
       if (linking_) return;
       linking_ = true;
-      follower->setValue(leader->value());
+      bar->setValue(*position);
       linking_ = false;
     });
   }
@@ -546,8 +548,7 @@ void TForm1::markPivot(int row, int col) {
   // The pivot is the current, selected cell: what a screen reader reports.
   const QModelIndex pivot = StringGrid1->model()->index(row - 1, col);
   if (pivot.isValid()) {
-    StringGrid1->setCurrentIndex(pivot);
-    StringGrid1->scrollTo(pivot);
+    StringGrid1->setCurrentIndex(pivot);  // and in view
   }
 }
 
@@ -603,8 +604,7 @@ void TForm1::pointAt(const SheetEntry& entry) {
   const int row = entry.control == Control::StringGrid3 ? entry.row : entry.row - 1;
   const QModelIndex cell = grid->model()->index(row, entry.col);
   if (!cell.isValid()) return;  // a hidden cell: nothing to show
-  grid->scrollTo(cell);
-  grid->setCurrentIndex(cell);
+  grid->setCurrentIndex(cell);  // which also brings it into view
   grid->setFocus();
 }
 

@@ -21,6 +21,7 @@ GridView::GridView(QWidget* parent) : QTableView(parent), menu_(new QMenu(this))
 }
 
 void GridView::copySelection() const {
+  // A contiguous selection: the range is the selected cells' bounding box.
   const QModelIndexList cells = selectionModel()->selectedIndexes();
   if (cells.isEmpty()) return;
   int top = cells[0].row(), bottom = top, left = cells[0].column(), right = left;
@@ -34,9 +35,7 @@ void GridView::copySelection() const {
   for (int row = top; row <= bottom; ++row) {
     for (int col = left; col <= right; ++col) {
       if (col > left) text += '\t';
-      if (selectionModel()->isSelected(model()->index(row, col))) {
-        text += model()->index(row, col).data(Qt::EditRole).toString();
-      }
+      text += model()->index(row, col).data(Qt::EditRole).toString();
     }
     text += '\n';
   }
@@ -90,7 +89,7 @@ QModelIndex GridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
   const int rows = model() ? model()->rowCount() : 0;
   const int cols = model() ? model()->columnCount() : 0;
   const QModelIndex current = currentIndex();
-  if ((modifiers & Qt::ControlModifier) || rows == 0 || cols == 0) return {};
+  if (rows == 0 || cols == 0) return {};
   // With no current cell, Tab starts at the first and Shift+Tab at the last.
   const int from = current.isValid() ? current.row() * cols + current.column() : action == MoveNext ? -1 : rows * cols;
   const int at = from + (action == MoveNext ? 1 : -1);

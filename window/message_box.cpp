@@ -1,6 +1,7 @@
 #include "window/message_box.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
@@ -19,6 +20,29 @@ QString applicationTitle() {
   return titleFromProgramFile(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
 }
 
+namespace {
+
+// Keeps a box centred on `area` whenever its size changes: a message box
+// sets its final size only as it is shown.
+class Centring : public QObject {
+ public:
+  Centring(const QRect& area, QObject* parent) : QObject(parent), area_(area) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize) {
+      auto* box = static_cast<QWidget*>(watched);
+      box->move(area_.center() - QRect(QPoint(), box->frameGeometry().size()).center());  // move() places the frame
+    }
+    return false;
+  }
+
+ private:
+  QRect area_;
+};
+
+}  // namespace
+
 void showBox(QWidget* parent, BoxKind kind, const QString& text) {
   QMessageBox box(parent);
   box.setObjectName(kind == BoxKind::Error ? "ErrorBox" : "MessageBox");
@@ -29,8 +53,9 @@ void showBox(QWidget* parent, BoxKind kind, const QString& text) {
   QPushButton* ok = box.addButton(QMessageBox::Ok);
   ok->setText("OK");
   ok->setIcon(QIcon());
-  box.setDefaultButton(ok);
-  box.setEscapeButton(ok);
+  // A box's only button is its default and its escape button: Enter and Esc
+  // press it.
+
   // The box wraps at a fixed width of its own; here one line runs up to half
   // the screen's width and wraps beyond it.
   QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
@@ -43,6 +68,7 @@ void showBox(QWidget* parent, BoxKind kind, const QString& text) {
     label->setMinimumWidth(std::min(widest + 2, area.width() / 2));
     label->setMaximumWidth(area.width() / 2);
   }
+  box.installEventFilter(new Centring(area, &box));
   box.adjustSize();
   box.move(area.center() - box.rect().center());
   box.exec();
