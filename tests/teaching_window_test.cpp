@@ -9,6 +9,7 @@
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -57,9 +58,15 @@ Boxes answering(const std::function<void()>& action, const std::function<void()>
       else dialog->reject();
       return;
     }
-    auto* box = qobject_cast<QMessageBox*>(modal);
+    // The window's boxes, whichever dialog class draws them.
+    auto* box = qobject_cast<QDialog*>(modal);
     if (!box || !box->isVisible()) return;
-    seen.texts << box->text();
+    if (box->objectName() != "MessageBox" && box->objectName() != "ErrorBox") return;
+    if (auto* message = qobject_cast<QMessageBox*>(box)) {
+      seen.texts << message->text();
+    } else {
+      seen.texts << box->findChild<QLabel*>("text")->text();
+    }
     seen.names << box->objectName();
     if (onBox) onBox();
     box->findChildren<QPushButton*>().front()->click();
