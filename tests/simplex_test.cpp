@@ -242,3 +242,41 @@ TEST(SolveProperty, RandomProblemsEndWithAProvenAnswer) {
 }
 
 }  // namespace
+
+// Going on from a tableau the user pivoted: the solve starts from it, not from
+// the sheet, keeps the program it belongs to, and ends where a solve from the
+// sheet ends.
+TEST(SolveFrom, GoesOnFromTheGivenTableau) {
+  const TypedProblem wyndor{true, {"3", "5", "0", "0", "0"},
+                            {{"1", "0", "1", "0", "0", "4"}, {"0", "2", "0", "1", "0", "12"}, {"3", "2", "0", "0", "1", "18"}},
+                            {"3", "4", "5"}, ""};
+  Solve plain;
+  plain.run(wyndor);
+
+  Solve from;
+  type(from.s, wyndor);
+  tableau::initialMatrix(from.t, from.s, from.dialogs, ".");
+  tableau::ExactTableau pivoted = from.t.exact;
+  tableau::pivot(pivoted, 2, 2);  // x2 enters row 2: one step short of the optimum
+  const lp::Program program = from.t.program;
+  // The sheet holds something else now: the solve must not read it.
+  from.s.StringGrid3.setCell(1, 0, "1000");
+  std::vector<lp::Step> steps;
+  tableau::SolveHooks hooks;
+  hooks.onStep = [&](const lp::Step& step, const Tableau&) { steps.push_back(step); };
+  tableau::Button3ClickFrom(from.t, pivoted, from.s, from.dialogs, ".", hooks);
+  ASSERT_EQ(steps.size(), 1u);
+  EXPECT_EQ(steps[0].row, 3);
+  EXPECT_EQ(steps[0].col, 1);
+  EXPECT_EQ(from.t.exact, plain.t.exact);
+  EXPECT_EQ(from.s.Memo1.lines(), plain.s.Memo1.lines());
+  EXPECT_EQ(from.s.Edit1.text(), "36");
+  EXPECT_EQ(from.t.program.c, program.c);
+
+  // From an optimal tableau: no step, the list at once.
+  Solve optimal;
+  type(optimal.s, wyndor);
+  tableau::Button3ClickFrom(optimal.t, plain.t.exact, optimal.s, optimal.dialogs, ".");
+  EXPECT_EQ(optimal.steps(), 0);
+  EXPECT_EQ(optimal.s.Memo1.lines(), plain.s.Memo1.lines());
+}
