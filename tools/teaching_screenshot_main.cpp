@@ -1,0 +1,83 @@
+// Opens the real window in the fractions view on Wyndor's problem, makes the
+// first pivot with "Pivot here", types the next tableau by hand with two
+// wrong cells and runs "Check tableau". Its box is left open in the window's
+// lower right corner, over the marked cells; then "ready" is printed and the
+// window stays open for a screenshot. The settings go to a temporary folder.
+//   simplex_teaching_screenshot
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+#include "window/form.h"
+#include "window/grid_view.h"
+#include "window/teaching.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QTemporaryDir settings;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+  window::TForm1 form;
+  form.show();
+  auto* teaching = form.findChild<window::Teaching*>();
+  bool checking = false;
+  QDialog* kept = nullptr;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible() || box == kept) return;
+    if (checking) {
+      kept = box;
+      // Xvfb runs no window manager: a thin border stands in for the box's frame.
+      box->setStyleSheet("QDialog, QMessageBox { border: 1px solid palette(shadow); }");
+      const QRect window = form.geometry();
+      box->move(window.right() - box->frameGeometry().width() - 8,
+                window.bottom() - box->frameGeometry().height() - 8);
+      QTimer::singleShot(300, [] {
+        std::printf("ready\n");
+        std::fflush(stdout);
+      });
+      return;
+    }
+    if (auto* ok = box->findChild<QPushButton*>()) ok->click();
+  });
+  answer.start(20);
+  QTimer::singleShot(200, [&] {
+    sheet::Sheet& s = form.sheet();
+    sheet::ChangeMatrix(s, 3, 5);
+    s.RadioGroup1.setItemIndex(1);
+    const char* c[] = {"3", "5", "0", "0", "0"};
+    const char* a[3][6] = {{"1", "0", "1", "0", "0", "4"}, {"0", "2", "0", "1", "0", "12"}, {"3", "2", "0", "0", "1", "18"}};
+    for (int j = 1; j <= 5; ++j) s.StringGrid3.setCell(j, 0, c[j - 1]);
+    for (int i = 1; i <= 3; ++i) {
+      for (int j = 1; j <= 5; ++j) s.StringGrid1.setCell(j, i, a[i - 1][j - 1]);
+      s.StringGrid4.setCell(0, i, a[i - 1][5]);
+      s.StringGrid2.setCell(0, i, std::to_string(i + 2));
+    }
+    teaching->recordTyping();
+    teaching->setFractions(true);
+    auto* grid = form.findChild<window::GridView*>("StringGrid1");
+    grid->setCurrentIndex(grid->model()->index(1, 2));
+    teaching->pivotHere();
+    // The next tableau in basis x3, x2, x1, by hand: x4 in row 1 and the
+    // value are wrong.
+    const char* next[3][6] = {{"0", "0", "1", "1/2", "-1/3", "2"},
+                              {"0", "1", "0", "1/2", "0", "6"},
+                              {"1", "0", "0", "-1/3", "1/3", "2"}};
+    const char* objective[] = {"0", "0", "0", "-3/2", "-1"};
+    for (int i = 1; i <= 3; ++i) {
+      for (int j = 1; j <= 5; ++j) s.StringGrid1.setCell(j, i, next[i - 1][j - 1]);
+      s.StringGrid4.setCell(0, i, next[i - 1][5]);
+      s.StringGrid2.setCell(0, i, std::to_string(4 - i));
+    }
+    for (int j = 1; j <= 5; ++j) s.StringGrid3.setCell(j, 0, objective[j - 1]);
+    s.Edit1.setText("35");
+    teaching->recordTyping();
+    checking = true;
+    teaching->checkTableau();
+  });
+  return app.exec();
+}
