@@ -287,6 +287,22 @@ class TeachingWindowTest : public QObject {
     QCOMPARE(s.StringGrid4.cell(0, 3), std::string("6"));
     QCOMPARE(s.Edit1.text(), std::string("30"));
 
+    // Typed over and undone, the pivoted tableau is current again: "Simplex
+    // method" goes on from it, one step to the optimum.
+    {
+      TForm1 other;
+      showActive(other);
+      putWyndor(other);
+      pivotByKeys(other, 2, 2);
+      typeAt(gridOf(other, "StringGrid1"), 0, 1, "7");
+      QVERIFY(teachingOf(other)->current().typedSince);
+      press(gridOf(other, "StringGrid1"), Qt::Key_Z, Qt::ControlModifier);
+      QVERIFY(!teachingOf(other)->current().typedSince);
+      const Boxes on = solve(other);
+      QCOMPARE(on.texts, QStringList{"Steps"});
+      QCOMPARE(lines(other.sheet()), (QStringList{"x[3]=2", "x[2]=6", "x[1]=2"}));
+    }
+
     // A zero entry is refused and the sheet stays as it is.
     const teach::SheetState before = teach::capture(s);
     const int entries = teachingOf(form)->undoStack()->count();
@@ -600,6 +616,17 @@ class TeachingWindowTest : public QObject {
       QCOMPARE(QSettings("Simplex", "Simplex").value("view/fractions").toBool(), true);
       // A switch is no change to undo: the last entry is still the solve's.
       QVERIFY(form.findChild<QAction*>("undo")->text().startsWith("Undo step"));
+      // An undo shows the step before in the view chosen now, and a redo
+      // the last one with its list.
+      press(grid, Qt::Key_Z, Qt::ControlModifier);
+      QVERIFY(s.Memo1.lines().empty());
+      QString cells;
+      for (int i = 1; i <= 2; ++i) {
+        for (int j = 1; j <= 4; ++j) cells += QString::fromStdString(s.StringGrid1.cell(j, i)) + ' ';
+      }
+      QVERIFY2(cells.contains('/') && !cells.contains('.'), qPrintable(cells));
+      press(grid, Qt::Key_Y, Qt::ControlModifier);
+      QCOMPARE(lines(s), (QStringList{"x[1]=5/3", "x[2]=2/3"}));
       // Typed over, the sheet is left as typed.
       typeAt(grid, 0, 0, "4");
       press(grid, Qt::Key_F, Qt::ControlModifier);
