@@ -89,7 +89,10 @@ QAction* actionOf(TForm1& form, const char* name) { return form.findChild<QActio
 // Keys typed into whatever has the focus, one by one (the first opens a
 // cell's editor, the rest go to it).
 void keys(const QString& text) {
-  for (const QChar c : text) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+  for (const QChar c : text) {
+    QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    QCoreApplication::processEvents();  // as between a user's keystrokes
+  }
 }
 
 // Moves StringGrid-style to the cell (modelRow, col) by keys alone.
@@ -301,6 +304,7 @@ class TeachingWindowTest : public QObject {
       const Boxes on = solve(other);
       QCOMPARE(on.texts, QStringList{"Steps"});
       QCOMPARE(lines(other.sheet()), (QStringList{"x[3]=2", "x[2]=6", "x[1]=2"}));
+      QCOMPARE(other.sheet().Edit1.text(), std::string("36"));
     }
 
     // A zero entry is refused and the sheet stays as it is.
@@ -330,6 +334,7 @@ class TeachingWindowTest : public QObject {
     QCOMPARE(seen.texts, QStringList());
     QCOMPARE(lines(s), (QStringList{"x[3]=2", "x[2]=6", "x[1]=2"}));
     QCOMPARE(s.StringGrid3.cell(4, 0), std::string("-1.5"));  // not re-read as costs
+    QCOMPARE(s.Edit1.text(), std::string("36"));
   }
 
   void aSecondPressAfterAPlainSolveRebuildsFromTheSheet() {
