@@ -396,6 +396,12 @@ class TeachingWindowTest : public QObject {
     recorded("typing");
     typeAt(gridOf(form, "StringGrid3"), 0, 2, "4");
     recorded("typing");
+    // A change of type.
+    auto* max = form.findChild<QRadioButton*>("RadioGroup1Item1");
+    max->setFocus();
+    QTest::keyClick(max, Qt::Key_Space);
+    QCoreApplication::processEvents();
+    recorded("type change");
 
     // A paste: one entry for the block.
     QGuiApplication::clipboard()->setText("1\t2\n3\t4\n");
@@ -467,17 +473,27 @@ class TeachingWindowTest : public QObject {
     QCOMPARE(stack->count(), static_cast<int>(states.size()) - 1);
   }
 
-  void undoWinsOverTheValueBoxsOwn() {
+  void theSheetsShortcutsWinOverALineEditsOwn() {
     TForm1 form;
     showActive(form);
+    // Ctrl+Z in the value box undoes the sheet's last change, typed elsewhere.
+    typeAt(gridOf(form, "StringGrid1"), 0, 1, "5");
     auto* edit = form.findChild<QLineEdit*>("Edit1");
     edit->setFocus();
-    keys("5");
+    keys("8");
     QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(form.sheet().Edit1.text(), std::string());
     QCOMPARE(edit->text(), QString());
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(form.sheet().StringGrid1.cell(1, 1), std::string());
     QTest::keyClick(edit, Qt::Key_Y, Qt::ControlModifier);
-    QCOMPARE(edit->text(), QString("5"));
+    QCOMPARE(form.sheet().StringGrid1.cell(1, 1), std::string("5"));
+    // Ctrl+K in a cell editor checks, rather than cutting to the line's end.
+    window::GridView* grid = gridOf(form, "StringGrid1");
+    goTo(grid, 0, 2);
+    keys("3");
+    QVERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    const Boxes seen = answering([&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::ControlModifier); });
+    QCOMPARE(seen.texts.size(), 1);
   }
 
   // --- Check tableau -------------------------------------------------------
@@ -649,6 +665,20 @@ class TeachingWindowTest : public QObject {
     // A pivot shows in it too.
     pivotByKeys(form, 1, 3);
     QCOMPARE(form.sheet().StringGrid1.cell(1, 1), std::string("3/2"));
+    // And a load.
+    QTemporaryDir folder;
+    const QString path = folder.filePath("halves.txt");
+    {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("max\n2 3\n1 0.5 0 0\n1 1 0.25 4\n2 1 1 6\n1 3\n");
+    }
+    answering([&] { form.findChild<QPushButton*>("Button1")->click(); }, {}, [&](QFileDialog* dialog) {
+      dialog->selectFile(path);
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QCOMPARE(form.sheet().StringGrid3.cell(2, 0), std::string("1/2"));
+    QCOMPARE(form.sheet().StringGrid1.cell(3, 1), std::string("1/4"));
   }
 
   // --- the menus -----------------------------------------------------------
