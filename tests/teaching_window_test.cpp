@@ -335,6 +335,10 @@ class TeachingWindowTest : public QObject {
     QCOMPARE(lines(s), (QStringList{"x[3]=2", "x[2]=6", "x[1]=2"}));
     QCOMPARE(s.StringGrid3.cell(4, 0), std::string("-1.5"));  // not re-read as costs
     QCOMPARE(s.Edit1.text(), std::string("36"));
+    // A solve with no step is one entry, the list its change.
+    QCOMPARE(actionOf(form, "undo")->text(), QString("Undo simplex method"));
+    actionOf(form, "undo")->trigger();
+    QVERIFY(s.Memo1.lines().empty());
   }
 
   void aSecondPressAfterAPlainSolveRebuildsFromTheSheet() {
