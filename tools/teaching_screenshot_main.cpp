@@ -3,7 +3,9 @@
 // wrong cells and runs "Check tableau". Its box is left open in the window's
 // lower right corner, over the marked cells; then "ready" is printed and the
 // window stays open for a screenshot. The settings go to a temporary folder.
-//   simplex_teaching_screenshot
+// With "sensitivity", it pivots on to the optimum instead and opens the
+// "Sensitivity" dialog beside the window.
+//   simplex_teaching_screenshot [sensitivity]
 #include <QApplication>
 #include <QDialog>
 #include <QPushButton>
@@ -14,6 +16,7 @@
 
 #include "window/form.h"
 #include "window/grid_view.h"
+#include "window/sensitivity_dialog.h"
 #include "window/teaching.h"
 
 int main(int argc, char** argv) {
@@ -28,7 +31,7 @@ int main(int argc, char** argv) {
   QTimer answer;
   QObject::connect(&answer, &QTimer::timeout, [&] {
     auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible() || box == kept) return;
+    if (!box || !box->isVisible() || box == kept || box == teaching->sensitivityDialog()) return;
     if (checking) {
       kept = box;
       // Xvfb runs no window manager: a thin border stands in for the box's frame.
@@ -62,6 +65,17 @@ int main(int argc, char** argv) {
     auto* grid = form.findChild<window::GridView*>("StringGrid1");
     grid->setCurrentIndex(grid->model()->index(1, 2));
     teaching->pivotHere();
+    if (argc > 1 && QString(argv[1]) == "sensitivity") {
+      grid->setCurrentIndex(grid->model()->index(2, 1));
+      teaching->pivotHere();
+      teaching->showSensitivity();
+      QTimer::singleShot(300, [&] {
+        if (auto* dialog = teaching->sensitivityDialog()) dialog->move(form.geometry().topRight() + QPoint(8, 0));
+        std::printf("ready\n");
+        std::fflush(stdout);
+      });
+      return;
+    }
     // The next tableau in basis x3, x2, x1, by hand: x4 in row 1 and the
     // value are wrong.
     const char* next[3][6] = {{"0", "0", "1", "1/2", "-1/3", "2"},
