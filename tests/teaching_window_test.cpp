@@ -690,10 +690,10 @@ class TeachingWindowTest : public QObject {
   void everyMenuReadsEachTimeItOpens() {
     TForm1 form;
     showActive(form);
-    for (const char* name : {"StringGrid1", "StringGrid3"}) {
+    for (const char* name : {"StringGrid1", "StringGrid2", "StringGrid3", "StringGrid4"}) {
       window::GridView* grid = gridOf(form, name);
       grid->setFocus();
-      grid->setCurrentIndex(grid->model()->index(0, 1));
+      grid->setCurrentIndex(grid->model()->index(0, 0));
       for (int opening = 1; opening <= 2; ++opening) {
         const QStringList read = readMenu(grid->menu(), [&] { QTest::keyClick(grid, Qt::Key_F10, Qt::ShiftModifier); });
         QVERIFY2(read.contains("Check tableau") && read.contains("Fractions") && read.contains("Undo") &&
