@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
           sheet::Sheet s;
           typeProblem(s, p);
           tableau::Tableau t;
-          t.steps.pricing = rule.pricing;
+          t.pricing = rule.pricing;
           QuietDialogs dialogs;
           tableau::Button3Click(t, s, dialogs, ".");
           if (!checkOutcome(p, t).empty()) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/error.h"
+#include "number_text/exact_text.h"
 
 namespace number_text {
 namespace {
@@ -127,6 +128,8 @@ std::string floatToText(double value, std::string_view separator) {
 std::string intToText(std::int64_t value) { return std::to_string(value); }
 
 long double textToFloat(std::string_view text, std::string_view separator) {
+  // A fraction "p/q" has no extended form worth keeping: read it exactly.
+  if (text.find('/') != std::string_view::npos) return nearestDouble(textToRational(text, separator));
   std::size_t i = 0;
   const std::size_t n = text.size();
   auto at = [&](std::size_t k) { return k < n ? text[k] : '\0'; };

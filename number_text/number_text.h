@@ -37,11 +37,13 @@ namespace number_text {
 // Reads a real number: optional spaces, an optional sign, digits, optionally
 // the separator and more digits, optionally "E" or "e" with an optional sign
 // and digits (the exponent below 500), optional spaces, nothing else. A lone
-// separator reads as 0. Throws core::Error
+// separator reads as 0. A fraction "p/q" of whole numbers with an optional
+// sign (textToRational) reads as its nearest double. Throws core::Error
 // "'<text>' is not a valid floating point value" otherwise, and
 // "Floating point overflow" when the value is beyond even extended range.
 //   textToFloat(" -1,5e2 ", ",") -> -150
 //   textToFloat(",", ",")        -> 0
+//   textToFloat("-3/4", ",")     -> -0.75
 //   textToFloat("1.5", ",")      -> throws "'1.5' is not a valid floating point value"
 [[nodiscard]] long double textToFloat(std::string_view text,
                                       std::string_view separator);

@@ -1,36 +1,54 @@
 #include "tableau/tableau.h"
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 
+#include "number_text/exact_text.h"
 #include "number_text/number_text.h"
 #include "tableau/display.h"
 
 namespace tableau {
 namespace {
 
-using number_text::storeDouble;
-using number_text::textToFloat;
+using lp::Rational;
+using number_text::nearestDouble;
+using number_text::textToRational;
 
 // Reads a cell as a number: an empty cell is first written "0".
-long double readCell(sheet::TextGrid& grid, int col, int row, std::string_view separator) {
+Rational readCell(sheet::TextGrid& grid, int col, int row, std::string_view separator) {
   if (grid.cell(col, row).empty()) grid.setCell(col, row, "0");
-  return textToFloat(grid.cell(col, row), separator);
+  return textToRational(grid.cell(col, row), separator);
 }
 
 }  // namespace
-
-long double sumWithoutRoundOff(long double a, long double b) {
-  const long double sum = a + b;
-  const long double larger = std::max(std::fabs(a), std::fabs(b));
-  return std::fabs(sum) <= kRoundOff * larger ? 0.0L : sum;
-}
 
 void resize(Tableau& t) {
   t.basis.resize(t.numR + 1u);
   t.matrix.resize(t.numR + 1u);
   for (auto& row : t.matrix) row.resize(t.numS + 2u);
+  t.exact = ExactTableau{};
+}
+
+bool hasExact(const Tableau& t) {
+  if (t.exact.numR != t.numR || t.exact.numS != t.numS) return false;
+  if (t.exact.m.size() != t.matrix.size()) return false;
+  for (std::size_t i = 0; i < t.matrix.size(); ++i) {
+    if (t.exact.m[i].size() != t.matrix[i].size()) return false;
+  }
+  return true;
+}
+
+void matrixFromExact(Tableau& t) {
+  const ExactTableau& e = t.exact;
+  t.numR = static_cast<std::uint8_t>(e.numR);
+  t.numS = static_cast<std::uint8_t>(e.numS);
+  t.maximise = e.maximise;
+  t.basis.resize(e.numR + 1u);
+  t.matrix.resize(e.numR + 1u);
+  for (int i = 0; i <= e.numR; ++i) {
+    t.basis[i] = static_cast<std::int8_t>(e.basis[i]);
+    t.matrix[i].resize(e.numS + 2u);
+    for (int j = 0; j <= e.numS + 1; ++j) t.matrix[i][j] = nearestDouble(e.m[i][j]);
+  }
 }
 
 void initialMatrix(Tableau& t, sheet::Sheet& sheet, core::UserDialogs& dialogs,
@@ -41,8 +59,30 @@ void initialMatrix(Tableau& t, sheet::Sheet& sheet, core::UserDialogs& dialogs,
   resize(t);
   const int numR = t.numR;
   const int numS = t.numS;
+  const int last = numS + 1;
+
+  ExactTableau& e = t.exact;
+  e.numR = numR;
+  e.numS = numS;
+  e.m.assign(numR + 1u, std::vector<Rational>(numS + 2u));
+  e.basis.assign(numR + 1u, 0);
+  lp::Program& p = t.program;
+  p = lp::Program{};
+  p.numR = numR;
+  p.numS = numS;
+  p.c.assign(numS, Rational());
+  p.A.assign(numR, std::vector<Rational>(numS));
+  p.b.assign(numR, Rational());
+  p.basis.assign(numR, 0);
+
+  // Every stored entry is kept exactly and as its nearest double, which fails
+  // beyond the double range as a typed value does.
+  auto store = [&](int i, int j, const Rational& value) {
+    t.matrix[i][j] = nearestDouble(value);
+    e.m[i][j] = value;
+  };
   t.basis[0] = 0;
-  t.matrix[0][0] = 1;
+  store(0, 0, 1);
 
   for (int i = 1; i <= numR; ++i) {
     const std::string& basisText = sheet.StringGrid2.cell(0, i);
@@ -53,32 +93,43 @@ void initialMatrix(Tableau& t, sheet::Sheet& sheet, core::UserDialogs& dialogs,
     }
     // Only the low 8 bits of the index remain, read as signed.
     t.basis[i] = static_cast<std::int8_t>(number_text::textToInt(basisText));
-    t.matrix[i][numS + 1] = storeDouble(readCell(sheet.StringGrid4, 0, i, separator));
+    e.basis[i] = t.basis[i];
+    p.basis[i - 1] = t.basis[i];
+    store(i, last, readCell(sheet.StringGrid4, 0, i, separator));
+    p.b[i - 1] = e.m[i][last];
     for (int j = 1; j <= numS; ++j) {
-      t.matrix[i][j] = storeDouble(readCell(sheet.StringGrid1, j, i, separator));
+      store(i, j, readCell(sheet.StringGrid1, j, i, separator));
+      p.A[i - 1][j - 1] = e.m[i][j];
     }
   }
 
   const std::string& value = sheet.Edit1.text();
-  t.matrix[0][numS + 1] = value.empty() ? 0.0 : storeDouble(-textToFloat(value, separator));
+  if (!value.empty()) p.v = textToRational(value, separator);
+  store(0, last, -p.v);
 
   for (int j = 1; j <= numS; ++j) {
-    t.matrix[0][j] = storeDouble(-readCell(sheet.StringGrid3, j, 0, separator));
+    p.c[j - 1] = readCell(sheet.StringGrid3, j, 0, separator);
+    store(0, j, -p.c[j - 1]);
   }
 
   // Row 0 becomes z_j - c_j: add c(basic variable) times each constraint row.
-  // c(k) is read from the objective grid each time, at the basic variable's
-  // own column, so a basis index of 0 uses the "1" of cell (0, 0).
-  for (int j = 1; j <= numS + 1; ++j) {
+  // c(k) is read from the objective grid at the basic variable's own column,
+  // so a basis index of 0 uses the "1" of cell (0, 0). The texts do not
+  // change during the loop, so each is read once, in the order of the first
+  // column's pass, which is where a bad one fails.
+  std::vector<Rational> cost(numR + 1u);
+  for (int j = 1; j <= last; ++j) {
     for (int i = 1; i <= numR; ++i) {
-      const long double c = textToFloat(sheet.StringGrid3.cell(t.basis[i], 0), separator);
-      t.matrix[0][j] = storeDouble(sumWithoutRoundOff(c * t.matrix[i][j], t.matrix[0][j]));
+      if (j == 1) cost[i] = textToRational(sheet.StringGrid3.cell(t.basis[i], 0), separator);
+      if (sgn(cost[i]) != 0 && sgn(e.m[i][j]) != 0) store(0, j, e.m[0][j] + cost[i] * e.m[i][j]);
     }
   }
 
   t.maximise = sheet.RadioGroup1.itemIndex() == 1;
+  e.maximise = t.maximise;
+  p.maximise = t.maximise;
   if (t.maximise) {
-    for (int j = 1; j <= numS; ++j) t.matrix[0][j] = -t.matrix[0][j];
+    for (int j = 1; j <= numS; ++j) store(0, j, -e.m[0][j]);
   }
 
   ShowTable(t, sheet, separator);

@@ -165,12 +165,20 @@ TEST_F(Build, FailureLeavesTheDefaultedCells) {
   EXPECT_EQ(s.Edit1.text(), "");
 }
 
-TEST_F(Build, ExtendedPrecisionRoundsOncePerEntry) {
-  // 0.1 * 3 + (-0.3) is not 0 in doubles; extended precision keeps the
-  // decimal value of "0.1" and rounds the sum once.
-  build({false, {"0.1", "0"}, {{"3", "0", "1"}, {"0", "1", "1"}}, {"1", "2"}, ""});
-  const long double c = 0.1L;
-  EXPECT_EQ(t.matrix[0][1], static_cast<double>(c * 3.0L + static_cast<double>(-0.1L)));
+TEST_F(Build, ReadsTheTextsExactly) {
+  // 0.1 * 3 + (-0.3) is not 0 in doubles; read exactly, "0.1" is 1/10 and the
+  // reduced cost of x1 is exactly 1/5 - 0, stored as the double nearest 0.2.
+  build({false, {"0.1", "0.3"}, {{"3", "0", "1"}, {"0", "1", "2/3"}}, {"1", "2"}, "1e-400"});
+  EXPECT_EQ(t.exact.m[0][1], mpq_class(1, 5));
+  EXPECT_EQ(t.matrix[0][1], 0.2);
+  EXPECT_EQ(t.exact.m[2][3], mpq_class(2, 3));
+  EXPECT_EQ(s.StringGrid4.cell(0, 2), "0.666666666666667");
+  // -10^-400 + 0.1 * 1 + 0.3 * 2/3: exact, and its double is 0.3.
+  EXPECT_EQ(t.exact.m[0][3], mpq_class(3, 10) - mpq_class(mpz_class(1), mpz_class("1" + std::string(400, '0'))));
+  EXPECT_EQ(s.Edit1.text(), "0.3");
+  EXPECT_EQ(t.program.v, mpq_class(mpz_class(1), mpz_class("1" + std::string(400, '0'))));
+  EXPECT_EQ(t.program.c, (std::vector<mpq_class>{mpq_class(1, 10), mpq_class(3, 10)}));
+  EXPECT_EQ(tableau::startingTableau(t.program), t.exact);
 }
 
 TEST_F(Build, TypedRowCountReadsHiddenRows) {
