@@ -116,6 +116,7 @@ void showProgram(const lp::Program& p, tableau::Tableau& t, sheet::Sheet& sheet,
   t.numS = static_cast<std::uint8_t>(p.numS);
   sheet::ChangeMatrix(sheet, t.numR, t.numS);
   t.matrix = std::move(matrix);
+  t.exact = {};  // the load fills the doubles only
   t.basis.assign(p.numR + 1, 0);
   for (int i = 1; i <= p.numR; ++i) t.basis[i] = static_cast<std::int8_t>(p.basis[i - 1]);
   tableau::ShowTable(t, sheet, separator);

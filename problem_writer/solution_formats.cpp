@@ -135,7 +135,7 @@ std::vector<std::string> problemLines(const lp::Program& p, const Number& number
   std::vector<std::string> lines;
   std::string objective = std::string(p.maximise ? "Maximise" : "Minimise") +
                           " z = " + linearForm(p.c, number, times);
-  objective += (p.v < 0 ? " + " : " - ") + number(p.v < 0 ? lp::Rational(-p.v) : p.v);
+  if (p.v != 0) objective += (p.v < 0 ? " + " : " - ") + number(p.v < 0 ? lp::Rational(-p.v) : p.v);
   lines.push_back(objective);
   for (int i = 0; i < p.numR; ++i) {
     lines.push_back("Constraint " + std::to_string(i + 1) + ": " + linearForm(p.A[i], number, times) +
