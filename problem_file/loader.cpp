@@ -102,7 +102,6 @@ void showProgram(const lp::Program& p, tableau::Tableau& t, sheet::Sheet& sheet,
                  std::string_view separator) {
   // Converted first, so that an overflow changes nothing.
   tableau::poleR2 matrix(p.numR + 1, tableau::poleR(p.numS + 2));
-  matrix[0][0] = 1;
   for (int j = 1; j <= p.numS; ++j) matrix[0][j] = number_text::nearestDouble(p.c[j - 1]);
   matrix[0][p.numS + 1] = number_text::nearestDouble(p.v);
   for (int i = 1; i <= p.numR; ++i) {

@@ -109,7 +109,7 @@ class WindowTest : public QObject {
         {"UpDownR", {174, 17, 16, 23}, nullptr, true},
         {"PocS", {141, 48, 33, 23}, nullptr, true},
         {"UpDownS", {174, 48, 16, 23}, nullptr, true},
-        {"Button2", {313, 12, 107, 30}, "Save input", false},
+        {"Button2", {313, 12, 107, 30}, "Save input", true},
         {"Button3", {539, 12, 122, 62}, nullptr, true},
         {"Memo1", {539, 148, 122, 374}, nullptr, false},
         {"StringGrid2", {4, 148, 52, 374}, nullptr, true},

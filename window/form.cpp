@@ -374,7 +374,7 @@ std::optional<std::string> TForm1::askSaveFileName(const std::string& initialFol
   dialog.setAcceptMode(QFileDialog::AcceptSave);  // asks before an existing file is replaced
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDirectory(QString::fromStdString(initialFolder));
-  if (!lastSavedPath_.isEmpty()) dialog.selectFile(lastSavedPath_);
+  if (auto* name = dialog.findChild<QLineEdit*>("fileNameEdit")) name->setText(lastSavedPath_);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   lastSavedPath_ = dialog.selectedFiles().constFirst();
   return QFile::encodeName(lastSavedPath_).toStdString();
