@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <cctype>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -184,6 +184,7 @@ TEST_F(Files, SaveInputAsksInTheWorkingFolderAndTheNamePicksTheFormat) {
 struct SolverAnswer {
   std::string status;  // glpsol's "Status:" word
   double value = 0;
+  int columns = 0;
 };
 
 SolverAnswer runGlpsol(const std::string& option, const std::string& file, bool maximise,
@@ -193,10 +194,22 @@ SolverAnswer runGlpsol(const std::string& option, const std::string& file, bool 
                               out + "' > /dev/null 2>&1";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
   const std::string report = readFile(out);
-  std::smatch m;
+  // The word after a label of the report ("Status:     OPTIMAL").
+  auto after = [&report](const std::string& label) {
+    const auto at = report.find(label);
+    if (at == std::string::npos) return std::string();
+    std::istringstream words(report.substr(at + label.size()));
+    std::string word;
+    words >> word;
+    return word;
+  };
   SolverAnswer a;
-  if (std::regex_search(report, m, std::regex("Status:\\s+(\\w+)"))) a.status = m[1];
-  if (std::regex_search(report, m, std::regex("Objective:\\s+z = (\\S+)"))) a.value = std::stod(m[1]);
+  a.status = after("Status:");
+  const std::string value = after("Objective:  z =");
+  const std::string columns = after("Columns:");
+  EXPECT_FALSE(a.status.empty() || value.empty() || columns.empty()) << report;
+  a.value = value.empty() ? NAN : std::stod(value);
+  a.columns = columns.empty() ? -1 : std::stoi(columns);
   return a;
 }
 
@@ -214,6 +227,7 @@ TEST_F(Files, GlpsolReadsTheLpAndMpsFilesAndFindsOurOptimum) {
       {"max, degenerate", {true, {"3", "9", "0", "0"}, {{"1", "4", "1", "0", "8"}, {"1", "2", "0", "1", "4"}}, {"3", "4"}, ""}},
       {"unbounded", {true, {"1", "0", "0", "0"}, {{"1", "-1", "1", "0", "1"}, {"0", "-1", "0", "1", "2"}}, {"3", "4"}, "0"}},
       {"infeasible", {false, {"1", "1", "0"}, {{"1", "1", "1", "-1"}, {"1", "0", "0", "2"}}, {"3", "1"}, "0"}},
+      {"no costs, a variable in no row", {false, {"0", "0", "0"}, {{"1", "0", "0", "3"}, {"0", "1", "0", "4"}}, {"1", "2"}, ""}},
   };
   for (const auto& c : cases) {
     sheet::Sheet s;
@@ -232,6 +246,8 @@ TEST_F(Files, GlpsolReadsTheLpAndMpsFilesAndFindsOurOptimum) {
       const SolverAnswer answer = runGlpsol(ending == std::string(".lp") ? "--lp" : "--freemps", file,
                                             program.maximise, path("report.txt"));
       EXPECT_EQ(answer.status, expected) << c.name << ending << "\n" << readFile(file);
+      // Every variable is there, also one with no cost and no entry; the constant is one more.
+      EXPECT_EQ(answer.columns, program.numS + (program.v != 0)) << c.name << ending;
       if (t.outcome.verdict == lp::Verdict::Optimal) {
         const double ours = number_text::nearestDouble(t.exact.m[0][t.exact.rhs()]);
         EXPECT_NEAR(answer.value, ours, 1e-6 * std::max(1.0, std::fabs(ours))) << c.name << ending;
@@ -333,7 +349,11 @@ TEST(WorkedSolution, NumbersUseAPointWhateverTheSheetsSeparator) {
   for (auto format : {SolutionFormat::Text, SolutionFormat::Html, SolutionFormat::Tex}) {
     const std::string text = problem_writer::workedSolutionText(shown.record, format);
     EXPECT_NE(text.find("0.1"), std::string::npos);
-    EXPECT_FALSE(std::regex_search(text, std::regex("[0-9],[0-9]"))) << text;
+    for (std::size_t k = 1; k + 1 < text.size(); ++k) {
+      ASSERT_FALSE(text[k] == ',' && std::isdigit(static_cast<unsigned char>(text[k - 1])) &&
+                   std::isdigit(static_cast<unsigned char>(text[k + 1])))
+          << text.substr(k - 1, 3);
+    }
   }
   // The grids showed the same numbers with the user's separator; the CSV
   // blocks hold them with ".".
@@ -489,6 +509,14 @@ TEST(WorkedSolution, PlainTextColumnsAreAligned) {
 }
 
 // --- never losing a file --------------------------------------------------
+
+TEST_F(Files, ANewFileGetsTheUsualPermissions) {
+  const mode_t old = ::umask(027);
+  problem_writer::writeFileAtomically(path("new.txt"), "text");
+  ::umask(old);
+  EXPECT_EQ(fs::status(path("new.txt")).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
 
 TEST_F(Files, WritingReplacesTheFileAndKeepsItsPermissions) {
   write("target.txt", "old");
