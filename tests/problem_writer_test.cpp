@@ -345,6 +345,9 @@ TEST(WorkedSolution, ItsTableauxAreTheOnesTheStepsBoxesShowed) {
 
 TEST(WorkedSolution, NumbersUseAPointWhateverTheSheetsSeparator) {
   const Shown shown = solveShowing(withComma(kDecimals), ",");
+  EXPECT_NE(problem_writer::workedSolutionText(shown.record, SolutionFormat::Text)
+                .find("Minimise z = 0.1 x1 - 0.7 x2 + 0 x3 + 0 x4 - 0.05\n"),
+            std::string::npos);
   // No decimal comma in the formats whose fields a comma does not separate.
   for (auto format : {SolutionFormat::Text, SolutionFormat::Html, SolutionFormat::Tex}) {
     const std::string text = problem_writer::workedSolutionText(shown.record, format);
@@ -393,7 +396,34 @@ TEST(WorkedSolution, EveryFormatMarksEachPivotAndNamesItsVariables) {
     const std::string pivot = number_text::floatToText(number_text::nearestDouble(before.m[step.row][step.col]), ".");
     EXPECT_NE(plain.find("[" + pivot + "]"), std::string::npos);
   }
+  // In the plain text the bracketed entry stands in the pivot's row and column.
+  std::istringstream lines(plain);
+  std::size_t tableau = 0;
+  int row = -1;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find('|') == std::string::npos) {
+      row = -1;
+      continue;
+    }
+    if (line.rfind("  Basis", 0) == 0) {
+      row = 0;
+      ++tableau;
+      continue;
+    }
+    ++row;
+    if (line.find('[') == std::string::npos) continue;
+    ASSERT_LE(tableau, steps.size());
+    std::istringstream words(line);
+    std::vector<std::string> cells;
+    for (std::string w; words >> w;) cells.push_back(w);
+    const auto at = std::find_if(cells.begin(), cells.end(), [](const std::string& w) { return w[0] == '['; });
+    EXPECT_EQ(row - 1, steps[tableau - 1].row) << line;
+    EXPECT_EQ(at - cells.begin(), steps[tableau - 1].col) << line;
+  }
+  // A note with commas stays one CSV field.
+  EXPECT_NE(csv.find("Tableau 0: the starting tableau,\"Pivot in row"), std::string::npos) << csv;
   for (const std::string* text : {&plain, &html, &csv}) {
+    EXPECT_NE(text->find("Starting basis: x3 x4 x5"), std::string::npos);
     EXPECT_NE(text->find("Maximise z = 3 x1 + 5 x2"), std::string::npos);
     EXPECT_NE(text->find("x[2]=6"), std::string::npos);
     EXPECT_NE(text->find("Value: z = 36"), std::string::npos);
@@ -414,6 +444,22 @@ TEST(WorkedSolution, NoOptimumNamesTheProvingColumnOrRows) {
   const std::string csv = problem_writer::workedSolutionText(infeasible.record, SolutionFormat::Csv);
   EXPECT_NE(csv.find("No optimal solution"), std::string::npos);
   EXPECT_NE(csv.find("row " + std::to_string(infeasible.record.outcome.rows.front())), std::string::npos) << csv;
+}
+
+TEST(WorkedSolution, ACanonicalStepThatSwapsRowsSaysSo) {
+  // x1 has no entry in its own row 1: its pivot is in row 2, whose x2 moves to row 1.
+  const Shown shown = solveShowing({false, {"1", "1", "0"}, {{"0", "1", "1", "2"}, {"1", "1", "0", "3"}}, {"1", "2"}, ""}, ".");
+  ASSERT_FALSE(shown.record.steps.empty());
+  ASSERT_NE(shown.record.steps[0].swapWith, 0);
+  const std::string text = problem_writer::workedSolutionText(shown.record, SolutionFormat::Text);
+  EXPECT_NE(text.find("x1 enters, x2 moves to row 1"), std::string::npos) << text;
+}
+
+TEST(WorkedSolution, LatexWritesExponentsUpright) {
+  const Shown shown = solveShowing({false, {"1.5E-7", "1"}, {{"1", "0", "1E20"}, {"0", "1", "1"}}, {"1", "2"}, ""}, ".");
+  const std::string tex = problem_writer::workedSolutionText(shown.record, SolutionFormat::Tex);
+  EXPECT_NE(tex.find("$1.5\\mathrm{E}{-7}$"), std::string::npos) << tex;
+  EXPECT_NE(tex.find("$1\\mathrm{E}{20}$"), std::string::npos);
 }
 
 TEST(WorkedSolution, TheFractionsViewWritesFractions) {
