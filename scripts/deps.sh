@@ -8,7 +8,7 @@ for kind in "${@:-build}"; do
   case "$kind" in
     build) ;;
     test) want+=(libgtest-dev libbenchmark-dev xvfb xauth glpk-utils libxml2-utils texlive-latex-base) ;;
-    bench) want+=(libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick bc) ;;
+    bench) want+=(libbenchmark-dev libglpk-dev xvfb xauth xdotool x11-utils imagemagick bc) ;;
     fuzz) want+=(clang libclang-rt-14-dev) ;;
     *) echo "deps.sh: unknown set '$kind'" >&2; exit 2 ;;
   esac

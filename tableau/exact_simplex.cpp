@@ -278,6 +278,7 @@ void checkBasis(const ExactTableau& t) {
   }
   // Bring a copy to canonical form: the real steps make the same choices, so
   // a basis that passes here never fails later.
+  if (firstUnfinishedRow(t) == 0) return;
   ExactTableau trial = t;
   while (const int row = firstUnfinishedRow(trial)) {
     const auto step = canonicalStep(trial, row);

@@ -35,18 +35,27 @@ void pivot(ExactTableau& t, int row, int col, int swapWith) {
   auto& m = t.m;
   const int last = t.rhs();
   const lp::Rational p = m[row][col];
-  for (int j = 1; j <= last; ++j) m[row][j] /= p;
+  // Only the pivot row's non-zero entries change the other rows: the slack
+  // columns of a tableau are mostly zero, so this skips much of the work.
+  std::vector<int> nonZero;
+  nonZero.reserve(static_cast<std::size_t>(last));
+  for (int j = 1; j <= last; ++j) {
+    if (sgn(m[row][j]) == 0) continue;
+    mpq_div(m[row][j].get_mpq_t(), m[row][j].get_mpq_t(), p.get_mpq_t());
+    if (j != col) nonZero.push_back(j);
+  }
+  lp::Rational product;
   for (int i = 0; i <= t.numR; ++i) {
-    if (i == row || m[i][col] == 0) continue;
+    if (i == row || sgn(m[i][col]) == 0) continue;
     const lp::Rational f = m[i][col];
-    for (int j = 1; j <= last; ++j) {
-      if (j == col) continue;
+    for (const int j : nonZero) {
+      mpq_mul(product.get_mpq_t(), f.get_mpq_t(), m[row][j].get_mpq_t());
       // For "max" the shown row is negated but its value is not, so the value
       // moves by the negated amount.
       if (i == 0 && j == last && t.maximise) {
-        m[i][j] += f * m[row][j];
+        mpq_add(m[i][j].get_mpq_t(), m[i][j].get_mpq_t(), product.get_mpq_t());
       } else {
-        m[i][j] -= f * m[row][j];
+        mpq_sub(m[i][j].get_mpq_t(), m[i][j].get_mpq_t(), product.get_mpq_t());
       }
     }
     m[i][col] = 0;

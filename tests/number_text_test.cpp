@@ -1,13 +1,18 @@
 #include "number_text/number_text.h"
 
+#include <gmpxx.h>
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
+#include <random>
 #include <limits>
 #include <string>
 
 #include "core/error.h"
+#include "number_text/exact_text.h"
 
 namespace {
 
@@ -187,6 +192,123 @@ TEST(ErrorDisplay, AppendsAPeriodUnderTheRule) {
   EXPECT_EQ(core::errorDisplayText("ends in a blank "), "ends in a blank ");
   EXPECT_EQ(core::errorDisplayText(""), "");
   EXPECT_EQ(core::errorDisplayText("Báza"), "Báza.");
+}
+
+}  // namespace
+
+// --- exact number text -----------------------------------------------------
+
+namespace {
+
+using number_text::nearestDouble;
+using number_text::rationalToText;
+using number_text::textToRational;
+
+mpq_class q(const char* text) {
+  mpq_class v(text, 10);
+  v.canonicalize();
+  return v;
+}
+
+mpq_class tenTo(int e) {
+  mpz_class p;
+  mpz_ui_pow_ui(p.get_mpz_t(), 10, static_cast<unsigned long>(e < 0 ? -e : e));
+  return e < 0 ? mpq_class(mpz_class(1), p) : mpq_class(p);
+}
+
+struct ExactReadCase {
+  const char* text;
+  mpq_class value;
+};
+
+TEST_P(NumberTextWithSeparator, ReadsExactly) {
+  const std::string sep = GetParam();
+  const ExactReadCase accepted[] = {
+      {"0.1", q("1/10")},
+      {"-2/6", q("-1/3")},
+      {"+2/7", q("2/7")},
+      {" 3/4 ", q("3/4")},
+      {"0/5", q("0")},
+      {"007/014", q("1/2")},
+      {"1e-400", tenTo(-400)},
+      {"-1.5E+3", q("-1500")},
+      {"12.500e-2", q("1/8")},
+      {".", q("0")},
+      {"5.", q("5")},
+      {".25", q("1/4")},
+      {"123456789012345678901234567890", q("123456789012345678901234567890")},
+      {"1e499", tenTo(499)},
+  };
+  for (const auto& c : accepted) {
+    EXPECT_EQ(textToRational(withSeparator(c.text, sep), sep), c.value) << c.text;
+  }
+  const char* refused[] = {"1/0", "-0/0", "1/", "/2", "1.5/2", "1/2.5", "1/-2", "1 /2", "1/ 2", "1/2e3",
+                           "1//2", "1/2/3", "", " ", "e5", "1e500", "1e", "--1", "1/2x", "\t1/2", "1,000.5"};
+  for (const char* text : refused) {
+    const std::string typed = withSeparator(text, sep);
+    try {
+      (void)textToRational(typed, sep);
+      ADD_FAILURE() << "accepted '" << typed << "'";
+    } catch (const core::Error& e) {
+      EXPECT_EQ(e.message(), "'" + typed + "' is not a valid floating point value") << typed;
+    }
+  }
+  // The sheet's real reading takes the same fractions, as their nearest double.
+  EXPECT_EQ(textToFloat("-3/4", sep), -0.75L);
+  EXPECT_EQ(static_cast<double>(textToFloat("1/3", sep)), 1.0 / 3.0);
+  EXPECT_THROW((void)textToFloat("1/0", sep), core::Error);
+}
+
+// The reference is the C library's correctly rounded strtod of the same
+// decimal text, which owes nothing to this code.
+TEST(ExactText, NearestDoubleMatchesTheCorrectlyRoundedReading) {
+  const char* texts[] = {"0.1", "1e-320", "4.9406564584124654e-324", "2.4703282292062327e-324",
+                         "2.4703282292062328e-324", "1.7976931348623157e308", "2.2250738585072011e-308",
+                         "9007199254740993", "9007199254740995", "0.30000000000000004", "123456.789e-5",
+                         "1e-400", "1.00000000000000011102230246251565404236316680908203125"};
+  for (const char* text : texts) {
+    EXPECT_EQ(nearestDouble(textToRational(text, ".")), std::strtod(text, nullptr)) << text;
+    const std::string negative = std::string("-") + text;
+    EXPECT_EQ(nearestDouble(textToRational(negative, ".")), std::strtod(negative.c_str(), nullptr)) << negative;
+  }
+  EXPECT_EQ(nearestDouble(q("1/3")), 1.0 / 3.0);
+  EXPECT_EQ(nearestDouble(q("-2/7")), -2.0 / 7.0);
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 rng(seed);
+  for (int k = 0; k < 2000; ++k) {
+    const std::string text = std::to_string(rng()) + "." + std::to_string(rng()) + "e" +
+                             std::to_string(std::uniform_int_distribution<int>(-330, 297)(rng));
+    ASSERT_EQ(nearestDouble(textToRational(text, ".")), std::strtod(text.c_str(), nullptr)) << text;
+  }
+  for (const char* text : {"1.7976931348623159e308", "1e309", "-1e400"}) {
+    try {
+      (void)nearestDouble(textToRational(text, "."));
+      ADD_FAILURE() << text;
+    } catch (const core::Error& e) {
+      EXPECT_EQ(e.message(), "Floating point overflow") << text;
+    }
+  }
+}
+
+TEST(ExactText, WritesFractionsInLowestTermsOrDecimals) {
+  const struct {
+    mpq_class value;
+    const char* sep;
+    const char* text;
+  } cases[] = {
+      {q("1/3"), ".", "1/3"},
+      {q("-4/6"), ".", "-2/3"},
+      {q("4"), ".", "4"},
+      {q("0"), ".", "0"},
+      {q("-24/7"), ",", "-24/7"},
+      {q("999999999999999"), ".", "999999999999999"},      // 15 digits: whole
+      {q("1000000000000000"), ".", "1E15"},                // 16 digits: decimals
+      {q("1234567/12345678"), ",", "1234567/12345678"},    // 15 digits in all
+      {q("12345677/123456789"), ",", "0,0999999846099999"},  // 17: decimals
+      {q("1/10000000000000000"), ".", "1E-16"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(rationalToText(c.value, c.sep), c.text) << c.text;
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <iostream>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -13,6 +15,16 @@
 
 #include "sheet/sheet.h"
 #include "tableau/tableau.h"
+
+// The seed of a random test: SIMPLEX_SEED from the environment when set (to
+// replay a failure), else a fresh one. Printed either way.
+inline unsigned testSeed() {
+  const char* fixed = std::getenv("SIMPLEX_SEED");
+  const unsigned seed = fixed && *fixed ? static_cast<unsigned>(std::strtoul(fixed, nullptr, 10))
+                                        : std::random_device{}();
+  std::cout << "SIMPLEX_SEED=" << seed << std::endl;
+  return seed;
+}
 
 struct Problem {
   bool maximise = false;

@@ -203,7 +203,7 @@ TEST(SolveRoundOff, BasicColumnWithADecimalCostStartsAtZero) {
 
 // Every result is checked against the original data, never the code's steps.
 TEST(SolveProperty, RandomProblemsEndWithAProvenAnswer) {
-  const unsigned seed = std::random_device{}();
+  const unsigned seed = testSeed();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 rng(seed);
   int optimal = 0;
