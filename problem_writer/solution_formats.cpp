@@ -57,7 +57,12 @@ const char* kindText(lp::StepKind kind) {
 
 std::string stepNote(const lp::Step& s) {
   std::string note = "Pivot in row " + std::to_string(s.row) + ", column " + variable(s.col) +
-                     " (" + kindText(s.kind) + "): " + variable(s.entering) + " enters, ";
+                     " (" + kindText(s.kind) + "): ";
+  // A canonical step on a variable's own row changes no basic variable.
+  if (s.entering == s.leaving && s.swapWith == 0) {
+    return note + "the column of " + variable(s.col) + " becomes a unit column";
+  }
+  note += variable(s.entering) + " enters, ";
   if (s.swapWith != 0) {
     note += variable(s.leaving) + " moves to row " + std::to_string(s.swapWith);
   } else {

@@ -446,13 +446,19 @@ TEST(WorkedSolution, NoOptimumNamesTheProvingColumnOrRows) {
   EXPECT_NE(csv.find("row " + std::to_string(infeasible.record.outcome.rows.front())), std::string::npos) << csv;
 }
 
-TEST(WorkedSolution, ACanonicalStepThatSwapsRowsSaysSo) {
+TEST(WorkedSolution, CanonicalStepsSayWhatTheyDo) {
   // x1 has no entry in its own row 1: its pivot is in row 2, whose x2 moves to row 1.
   const Shown shown = solveShowing({false, {"1", "1", "0"}, {{"0", "1", "1", "2"}, {"1", "1", "0", "3"}}, {"1", "2"}, ""}, ".");
   ASSERT_FALSE(shown.record.steps.empty());
   ASSERT_NE(shown.record.steps[0].swapWith, 0);
   const std::string text = problem_writer::workedSolutionText(shown.record, SolutionFormat::Text);
   EXPECT_NE(text.find("x1 enters, x2 moves to row 1"), std::string::npos) << text;
+
+  // x2 basic in row 2 with -1 there: a pivot on its own row, no variable leaves.
+  const Shown own = solveShowing({true, {"1", "0", "0"}, {{"1", "-1", "1", "1"}, {"0", "-1", "0", "0"}}, {"3", "2"}, ""}, ".");
+  ASSERT_FALSE(own.record.steps.empty());
+  const std::string ownText = problem_writer::workedSolutionText(own.record, SolutionFormat::Text);
+  EXPECT_NE(ownText.find("(canonical form): the column of x2 becomes a unit column"), std::string::npos) << ownText;
 }
 
 TEST(WorkedSolution, LatexWritesExponentsUpright) {
