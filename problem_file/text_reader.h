@@ -7,6 +7,8 @@
 // whose rest is the next token.
 #pragma once
 
+#include <gmpxx.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -54,5 +56,10 @@ class TextReader {
 // reads 0. Throws core::Error "Invalid numeric input" for any other token and
 // "Floating point overflow" for a value beyond the 64-bit range.
 [[nodiscard]] double readReal(TextReader& reader);
+
+// The same token, by the same rules and with the same failures, read as the
+// exact decimal it spells ("0.1" -> 1/10); a value that the 64-bit float
+// takes as 0 (such as 1e-400) reads as 0.
+[[nodiscard]] mpq_class readExactReal(TextReader& reader);
 
 }  // namespace problem_file

@@ -20,6 +20,7 @@
 
 #include "core/error.h"
 #include "problem_file/loader.h"
+#include "problem_writer/save.h"
 #include "tableau/simplex.h"
 #include "window/grid_model.h"
 #include "window/message_box.h"
@@ -151,7 +152,6 @@ void TForm1::buildControls() {
 
   Button2 = new QPushButton("Save input", this);
   styled(Button2, "Button2", at(313, 12, 107, 30), 15);
-  Button2->setEnabled(false);
 
   // A push button whose caption wraps: the text is a label inside it.
   Button3 = new QPushButton(this);
@@ -254,7 +254,7 @@ void TForm1::buildControls() {
 
   connect(Button1, &QPushButton::clicked, this, [this] { run([this] { Button1Click(); }); });
   connect(Button2, &QPushButton::clicked, this, [this] { run([this] { Button2Click(); }); });
-  connect(Button5, &QPushButton::clicked, this, [this] { run([this] { Button2Click(); }); });
+  connect(Button5, &QPushButton::clicked, this, [this] { run([this] { Button5Click(); }); });
   connect(Button3, &QPushButton::clicked, this, [this] { run([this] { Button3Click(); }); });
   connect(Button4, &QPushButton::clicked, this, [this] { run([this] { Button4Click(); }); });
   connect(UpDownR, &UpDown::up, this, [this] { if (sheet_.UpDownR.stepUp()) run([this] { UpDownRClick(); }); });
@@ -319,7 +319,26 @@ void TForm1::FormCreate() { sheet::FormCreate(sheet_); }
 
 void TForm1::Button1Click() { problem_file::Button1Click(tableau_, sheet_, *this, separator_); }
 
-void TForm1::Button3Click() { tableau::Button3Click(tableau_, sheet_, *this, separator_); }
+void TForm1::Button3Click() {
+  tableau::WorkedSolution record;
+  tableau::SolveHooks hooks;
+  hooks.record = &record;
+  tableau::Button3Click(tableau_, sheet_, *this, separator_, hooks);
+  // Only a solve that ran to its end is a worked solution to save.
+  if (tableau_.inputError) return;
+  lastSolve_ = std::move(record);
+  Button5->setEnabled(true);
+}
+
+void TForm1::Button2Click() { problem_writer::Button2Click(sheet_, *this, separator_); }
+
+void TForm1::Button5Click() {
+  if (lastSolve_) problem_writer::Button5Click(*lastSolve_, *this);
+}
+
+void TForm1::openFile(const std::string& path) {
+  run([&] { problem_file::loadIntoSheet(path, tableau_, sheet_, separator_); });
+}
 
 void TForm1::Button4Click() { sheet::Button4Click(sheet_); }
 
@@ -346,6 +365,19 @@ std::optional<std::string> TForm1::askOpenFileName(const std::string& initialFol
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   lastOpenedPath_ = dialog.selectedFiles().constFirst();
   return QFile::encodeName(lastOpenedPath_).toStdString();
+}
+
+std::optional<std::string> TForm1::askSaveFileName(const std::string& initialFolder) {
+  QFileDialog dialog(this);
+  dialog.setObjectName("SaveDialog1");
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);  // asks before an existing file is replaced
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setDirectory(QString::fromStdString(initialFolder));
+  if (auto* name = dialog.findChild<QLineEdit*>("fileNameEdit")) name->setText(lastSavedPath_);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  lastSavedPath_ = dialog.selectedFiles().constFirst();
+  return QFile::encodeName(lastSavedPath_).toStdString();
 }
 
 void TForm1::changeEvent(QEvent* event) {
