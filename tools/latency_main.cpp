@@ -3,8 +3,9 @@
 //   load   from the open dialog's acceptance to the loaded problem painted
 //   first  from pressing "Simplex method" to the first "Steps" box painted
 //   step   from pressing OK in a box to the next box painted
-// A window counts as painted once Qt has drawn and flushed it: the filter
-// below hands each paint request on itself and notes when it returns.
+// A window counts as painted once it is exposed and Qt has drawn and flushed
+// it: the filter below hands each paint request on itself and notes when it
+// returns.
 //   simplex_latency PROBLEM_FILE [RUNS]
 // Prints one line per measurement: "<kind> <milliseconds>".
 #include <QAbstractButton>
@@ -67,7 +68,9 @@ class PaintClock : public QObject {
     const double at = now();
     if (window == form_) {
       formPaints.append(at);
-    } else if (shown_.removeAll(window) > 0 && onShownWindowPainted) {
+    } else if (window->windowHandle() && window->windowHandle()->isExposed() &&
+               shown_.removeAll(window) > 0 && onShownWindowPainted) {
+      // A paint before the window is exposed draws nothing on screen.
       onShownWindowPainted(window, at);
     }
     return true;
