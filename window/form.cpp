@@ -350,7 +350,9 @@ void TForm1::UpDownRClick() {
 void TForm1::UpDownSClick() { UpDownRClick(); }
 
 void TForm1::showMessage(const std::string& text) {
-  repaint();  // the step's tableau is on screen before its box opens
+  // The step's tableau is on screen before its box opens: what the step
+  // changed is painted now, the rest of the window is left as it is.
+  QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
   showBox(this, BoxKind::Message, QString::fromStdString(text));
 }
 

@@ -55,10 +55,10 @@ void showBox(QWidget* parent, BoxKind kind, const QString& text) {
   label->setMaximumWidth(area.width() / 2);
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
   row->addWidget(label);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
-  QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
-  ok->setText("OK");
-  ok->setIcon(QIcon());
+  // A plain button: the standard OK button would load the style's icon only
+  // for it to be dropped.
+  auto* buttons = new QDialogButtonBox(&box);
+  QPushButton* ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
   ok->setDefault(true);
   layout->addWidget(buttons, 0, Qt::AlignCenter);
   // Esc rejects a dialog: with one button that is the same as OK.
