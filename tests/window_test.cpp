@@ -2,6 +2,12 @@
 // Runs on the offscreen platform.
 #include <QAbstractItemModelTester>
 #include <QAccessible>
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QScreen>
 #include <QApplication>
 #include <QCheckBox>
@@ -16,14 +22,18 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 #include <functional>
 
+#include "lp/program.h"
 #include "window/form.h"
 #include "window/grid_model.h"
+#include "window/grid_view.h"
 #include "window/message_box.h"
 #include "window/up_down.h"
 
@@ -37,12 +47,15 @@ struct SeenBox {
   QString text;
   bool hasIcon;
   QString valueShown;  // Edit1 while the box is open
+  QAccessible::Role role;
+  QString readText;  // what assistive technology reads as the box's text
 };
 
-// Answers every modal box while `action` runs: records it, then presses OK
-// (or runs `onDialog` for the open dialog).
+// Answers every modal box while `action` runs: records it, runs `onBox` while
+// it is open, then presses OK (or runs `onDialog` for the open dialog).
 std::vector<SeenBox> answering(TForm1& form, const std::function<void()>& action,
-                               const std::function<void(QFileDialog*)>& onDialog = {}) {
+                               const std::function<void(QFileDialog*)>& onDialog = {},
+                               const std::function<void(QMessageBox*)>& onBox = {}) {
   std::vector<SeenBox> seen;
   QTimer timer;
   timer.setInterval(5);
@@ -54,15 +67,16 @@ std::vector<SeenBox> answering(TForm1& form, const std::function<void()>& action
       else dialog->reject();
       return;
     }
-    auto* box = qobject_cast<QDialog*>(modal);
-    if (!box) return;
-    auto* label = box->findChild<QLabel*>("text");
-    seen.push_back({box->objectName(), box->windowTitle(), label ? label->text() : QString(),
-                    box->findChild<QLabel*>("icon") != nullptr,
-                    form.findChild<QLineEdit*>("Edit1")->text()});
-    auto* ok = box->findChild<QPushButton*>();
-    QVERIFY(ok && ok->text() == "OK");
-    ok->click();
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (!box || !box->isVisible()) return;
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(box);
+    seen.push_back({box->objectName(), box->windowTitle(), box->text(), box->icon() != QMessageBox::NoIcon,
+                    form.findChild<QLineEdit*>("Edit1")->text(), read->role(),
+                    read->text(QAccessible::Value)});
+    if (onBox) onBox(box);
+    const auto buttons = box->findChildren<QPushButton*>();
+    QVERIFY(buttons.size() == 1 && buttons[0]->text() == "OK");
+    buttons[0]->click();
   });
   timer.start();
   action();
@@ -85,6 +99,62 @@ void typeWyndor(sheet::Sheet& s) {
     s.StringGrid4.setCell(0, i, a[i - 1][5]);
     s.StringGrid2.setCell(0, i, std::to_string(i + 2));
   }
+}
+
+// Types a problem: `rows` holds the objective row, then the constraint rows,
+// each with numS coefficients and a right-hand side (unused in row 0).
+void typeProblem(sheet::Sheet& s, bool max, const std::vector<std::vector<const char*>>& rows,
+                 const std::vector<int>& basis) {
+  const int numR = static_cast<int>(rows.size()) - 1;
+  const int numS = static_cast<int>(rows[0].size()) - 1;
+  sheet::ChangeMatrix(s, static_cast<std::uint8_t>(numR), static_cast<std::uint8_t>(numS));
+  s.RadioGroup1.setItemIndex(max ? 1 : 0);
+  for (int j = 1; j <= numS; ++j) s.StringGrid3.setCell(j, 0, rows[0][j - 1]);
+  for (int i = 1; i <= numR; ++i) {
+    for (int j = 1; j <= numS; ++j) s.StringGrid1.setCell(j, i, rows[i][j - 1]);
+    s.StringGrid4.setCell(0, i, rows[i][numS]);
+    s.StringGrid2.setCell(0, i, std::to_string(basis[i - 1]));
+  }
+}
+
+// A 20 x 20 sheet of long numbers, every cell its own.
+void typeLarge(sheet::Sheet& s) {
+  sheet::ChangeMatrix(s, 20, 20);
+  for (int j = 1; j <= 20; ++j) s.StringGrid3.setCell(j, 0, "-0.12345678" + std::to_string(j));
+  for (int i = 1; i <= 20; ++i) {
+    for (int j = 1; j <= 20; ++j) s.StringGrid1.setCell(j, i, std::to_string(i) + "." + std::to_string(j) + "0001");
+    s.StringGrid4.setCell(0, i, std::to_string(100 + i));
+    s.StringGrid2.setCell(0, i, std::to_string(i));
+  }
+}
+
+window::GridView* gridOf(TForm1& form, const char* name) { return form.findChild<window::GridView*>(name); }
+
+window::Mark markAt(QTableView* grid, int modelRow, int col) {
+  return static_cast<window::Mark>(grid->model()->index(modelRow, col).data(window::kMarkRole).toInt());
+}
+
+// The cells of the four grids that carry a mark, as "name(col,row)=kind".
+QStringList marksOf(TForm1& form) {
+  QStringList found;
+  for (const char* name : {"StringGrid1", "StringGrid2", "StringGrid3", "StringGrid4"}) {
+    QTableView* grid = gridOf(form, name);
+    for (int r = 0; r < grid->model()->rowCount(); ++r) {
+      for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        const window::Mark mark = markAt(grid, r, c);
+        if (mark == window::Mark::None) continue;
+        const int row = QString(name) == "StringGrid3" ? r : r + 1;
+        found << QString("%1(%2,%3)=%4").arg(name).arg(c).arg(row).arg(mark == window::Mark::Key ? "key" : "line");
+      }
+    }
+  }
+  return found;
+}
+
+void showActive(TForm1& form) {
+  form.show();
+  form.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&form));
 }
 
 }  // namespace
@@ -112,7 +182,7 @@ class WindowTest : public QObject {
         {"UpDownS", {174, 48, 16, 23}, nullptr, true},
         {"Button2", {313, 12, 107, 30}, "Save input", true},
         {"Button3", {539, 12, 122, 62}, nullptr, true},
-        {"Memo1", {539, 148, 122, 374}, nullptr, false},
+        {"Memo1", {539, 148, 122, 374}, nullptr, true},
         {"StringGrid2", {4, 148, 52, 374}, nullptr, true},
         {"RadioGroup1", {424, 5, 105, 38}, nullptr, true},
         {"StringGrid3", {61, 98, 416, 46}, nullptr, true},
@@ -301,18 +371,25 @@ class WindowTest : public QObject {
     QCOMPARE(seen[0].name, QString("MessageBox"));
   }
 
-  void boxesCloseWithEnterAndEsc() {
+  void boxesCloseWithEnterAndEscAndStandCentred() {
     TForm1 form;
-    for (int key : {Qt::Key_Return, Qt::Key_Escape}) {
-      bool closed = false;
-      QTimer::singleShot(20, [&] {
-        QWidget* box = QApplication::activeModalWidget();
-        QVERIFY(box);
-        QTest::keyClick(box, static_cast<Qt::Key>(key));
-      });
-      window::showBox(&form, window::BoxKind::Message, "Steps");
-      closed = true;
-      QVERIFY(closed);
+    const QPoint middle = QGuiApplication::primaryScreen()->availableGeometry().center();
+    for (const auto kind : {window::BoxKind::Message, window::BoxKind::Error}) {
+      for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        bool closedByKey = false;
+        QPoint centre;
+        QTimer::singleShot(20, [&] {
+          QWidget* box = QApplication::activeModalWidget();
+          QVERIFY(box);
+          centre = box->frameGeometry().center();
+          QTest::keyClick(box, key);
+          closedByKey = !box->isVisible();
+          if (!closedByKey) box->close();
+        });
+        window::showBox(&form, kind, "Steps");
+        QVERIFY(closedByKey);
+        QVERIFY2((centre - middle).manhattanLength() <= 2, qPrintable(QString("%1,%2").arg(centre.x()).arg(centre.y())));
+      }
     }
   }
 
@@ -396,9 +473,9 @@ class WindowTest : public QObject {
     int lineHeight = 0;
     int labelHeight = 0;
     QTimer::singleShot(20, [&] {
-      auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       QVERIFY(box);
-      auto* label = box->findChild<QLabel*>("text");
+      auto* label = box->findChild<QLabel*>("qt_msgbox_label");
       labelWidth = label->width();
       labelHeight = label->height();
       lineHeight = label->fontMetrics().height();
@@ -414,10 +491,12 @@ class WindowTest : public QObject {
     TForm1 form;
     form.show();
     auto* arrows = form.findChild<window::UpDown*>("UpDownS");
+    arrows->setFocus();
     QTest::keyClick(arrows, Qt::Key_Up);
     QTRY_COMPARE(form.findChild<QLineEdit*>("PocS")->text(), QString("6"));
     QTest::keyClick(arrows, Qt::Key_Down);
     QTRY_COMPARE(form.findChild<QTableView*>("StringGrid1")->model()->columnCount(), 6);
+    QCOMPARE(form.focusWidget(), static_cast<QWidget*>(arrows));  // a key leaves the focus where it is
   }
 
   void saveInputThroughTheSaveDialogAndLoadItBack() {
@@ -561,6 +640,794 @@ class WindowTest : public QObject {
     QCOMPARE(window::decimalSeparator(QLocale(QLocale::English)), std::string("."));
     QCOMPARE(window::decimalSeparator(QLocale(QLocale::Arabic, QLocale::Egypt)), std::string("٫"));
   }
+
+  // --- every number readable ------------------------------------------------
+
+  void aCellIsClippedWithoutAnEllipsis() {
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTableView* grid = gridOf(form, "StringGrid1");
+    QCOMPARE(grid->textElideMode(), Qt::ElideNone);
+    grid->selectionModel()->clear();  // no cell drawn as selected
+    form.sheet().StringGrid1.setCell(1, 1, "0.3");
+    form.sheet().StringGrid1.setCell(2, 1, "0.333333333333333");
+    const QImage shot = grid->viewport()->grab().toImage();
+    const QRect shortCell = grid->visualRect(grid->model()->index(0, 1));
+    const QRect longCell = grid->visualRect(grid->model()->index(0, 2));
+    QVERIFY(grid->fontMetrics().horizontalAdvance("0.333333333333333") > longCell.width());
+    // The long text starts as the short one does: its digits run to the
+    // edge, where an ellipsis would stand in for the "3".
+    const int shown = grid->fontMetrics().horizontalAdvance("0.3") + 2;  // past the text margin
+    QVERIFY(shown < shortCell.width());
+    const QImage a = shot.copy(shortCell.x(), shortCell.y(), shown, shortCell.height());
+    const QImage b = shot.copy(longCell.x(), longCell.y(), shown, longCell.height());
+    QCOMPARE(a, b);
+    QVERIFY(a != shot.copy(grid->visualRect(grid->model()->index(0, 3)).x(), shortCell.y(), shown,
+                           shortCell.height()));  // an empty cell differs: the text is drawn
+  }
+
+  void columnsResizeAndTheObjectiveGridFollows() {
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QHeaderView* columns1 = gridOf(form, "StringGrid1")->horizontalHeader();
+    QHeaderView* columns3 = gridOf(form, "StringGrid3")->horizontalHeader();
+    const int start = static_cast<int>(30 * form.scale() + 0.5);
+    QCOMPARE(columns1->sectionSize(2), start);
+    QCOMPARE(columns3->sectionSize(2), start);
+    QCOMPARE(columns1->sectionResizeMode(2), QHeaderView::Interactive);
+
+    // Dragging the border between x2 and x3 widens x2 in both grids.
+    const int border = columns1->sectionViewportPosition(3);
+    const int y = columns1->height() / 2;
+    QTest::mousePress(columns1->viewport(), Qt::LeftButton, {}, QPoint(border - 1, y));
+    QMouseEvent move(QEvent::MouseMove, QPointF(border + 39, y), columns1->viewport()->mapToGlobal(QPointF(border + 39, y)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(columns1->viewport(), &move);
+    QTest::mouseRelease(columns1->viewport(), Qt::LeftButton, {}, QPoint(border + 39, y));
+    QCOMPARE(columns1->sectionSize(2), start + 40);
+    QCOMPARE(columns3->sectionSize(2), start + 40);
+
+    // A double-click on a border fits the column to the texts of both grids.
+    const QString wide = "-12345.6789012345";
+    form.sheet().StringGrid3.setCell(4, 0, wide.toStdString());
+    QTest::mouseDClick(columns1->viewport(), Qt::LeftButton, {}, QPoint(columns1->sectionViewportPosition(5) - 1, y));
+    const int needed = gridOf(form, "StringGrid3")->fontMetrics().horizontalAdvance(wide);
+    QVERIFY2(columns1->sectionSize(4) >= needed, qPrintable(QString::number(columns1->sectionSize(4))));
+    QCOMPARE(columns3->sectionSize(4), columns1->sectionSize(4));
+    for (int j = 0; j < columns1->count(); ++j) {
+      QCOMPARE(gridOf(form, "StringGrid3")->columnViewportPosition(j), gridOf(form, "StringGrid1")->columnViewportPosition(j));
+    }
+  }
+
+  void theGridsScrollTogether_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("sideways");
+    // (source grid, how it scrolls, direction)
+    QTest::newRow("matrix bar sideways") << "StringGrid1" << "bar" << true;
+    QTest::newRow("matrix bar down") << "StringGrid1" << "bar" << false;
+    QTest::newRow("objective wheel sideways") << "StringGrid3" << "wheel" << true;
+    QTest::newRow("basis wheel down") << "StringGrid2" << "wheel" << false;
+    QTest::newRow("right-hand sides wheel down") << "StringGrid4" << "wheel" << false;
+    QTest::newRow("matrix wheel down") << "StringGrid1" << "wheel" << false;
+    QTest::newRow("matrix arrow keys to the far corner") << "StringGrid1" << "keys" << false;
+    QTest::newRow("matrix arrow keys to the far corner, sideways") << "StringGrid1" << "keys" << true;
+    QTest::newRow("objective arrow key to the end") << "StringGrid3" << "keys" << true;
+    QTest::newRow("basis arrow key to the end") << "StringGrid2" << "keys" << false;
+    QTest::newRow("matrix tab through a row") << "StringGrid1" << "tab" << true;
+    QTest::newRow("matrix cell brought into view") << "StringGrid1" << "scrollTo" << false;
+    QTest::newRow("right-hand side cell brought into view") << "StringGrid4" << "scrollTo" << false;
+  }
+
+  void theGridsScrollTogether() {
+    QFETCH(QString, source);
+    QFETCH(QString, how);
+    QFETCH(bool, sideways);
+    TForm1 form;
+    typeLarge(form.sheet());
+    showActive(form);
+    window::GridView* from = gridOf(form, qPrintable(source));
+    QScrollBar* bar = sideways ? from->horizontalScrollBar() : from->verticalScrollBar();
+    if (how == "bar") {
+      bar->setValue(bar->maximum());
+    } else if (how == "wheel") {
+      for (int k = 0; k < 30; ++k) {
+        const QPoint at = from->viewport()->rect().center();
+        const QPoint delta = sideways ? QPoint(-120, 0) : QPoint(0, -120);
+        QWheelEvent wheel(at, from->viewport()->mapToGlobal(at), {}, delta, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(from->viewport(), &wheel);
+      }
+    } else if (how == "keys") {
+      from->setFocus();
+      from->setCurrentIndex(from->model()->index(0, 0));
+      for (int k = 0; k < 25; ++k) QTest::keyClick(from, sideways ? Qt::Key_Right : Qt::Key_Down);
+    } else if (how == "tab") {
+      from->setFocus();
+      from->setCurrentIndex(from->model()->index(2, 0));
+      for (int k = 0; k < 18; ++k) QTest::keyClick(from, Qt::Key_Tab);
+      QCOMPARE(from->currentIndex().column(), 18);
+    } else {
+      from->scrollTo(from->model()->index(from->model()->rowCount() - 2, from->model()->columnCount() - 1));
+    }
+    QVERIFY2(bar->value() > 0, "the source grid scrolled");
+    // One scroll bar serves each direction: the followers show none of their own.
+    QCOMPARE(gridOf(form, "StringGrid3")->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(gridOf(form, "StringGrid2")->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(gridOf(form, "StringGrid4")->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    // The same cells stand side by side on the screen.
+    QTableView* grid1 = gridOf(form, "StringGrid1");
+    if (sideways) {
+      QTableView* grid3 = gridOf(form, "StringGrid3");
+      QCOMPARE(grid3->horizontalScrollBar()->value(), grid1->horizontalScrollBar()->value());
+      for (int j = 0; j < grid1->model()->columnCount(); ++j) {
+        QCOMPARE(grid3->viewport()->mapToGlobal(QPoint(grid3->columnViewportPosition(j), 0)).x(),
+                 grid1->viewport()->mapToGlobal(QPoint(grid1->columnViewportPosition(j), 0)).x());
+      }
+    } else {
+      for (const char* name : {"StringGrid2", "StringGrid4"}) {
+        QTableView* other = gridOf(form, name);
+        QCOMPARE(other->verticalScrollBar()->value(), grid1->verticalScrollBar()->value());
+        for (int i = 0; i < grid1->model()->rowCount(); ++i) {
+          QCOMPARE(other->viewport()->mapToGlobal(QPoint(0, other->rowViewportPosition(i))).y(),
+                   grid1->viewport()->mapToGlobal(QPoint(0, grid1->rowViewportPosition(i))).y());
+        }
+      }
+    }
+  }
+
+  void theValueBoxShowsTheStartOfWhatIsWritten() {
+    TForm1 form;
+    showActive(form);
+    auto* value = form.findChild<QLineEdit*>("Edit1");
+    for (const char* text : {"193.714285714284", "0.999999999999999", "-1234567890123.45"}) {
+      form.sheet().Edit1.setText(text);
+      QCOMPARE(value->text(), QString(text));
+      QCOMPARE(value->cursorPosition(), 0);
+    }
+    // A solve writes it too.
+    value->setFocus();
+    typeWyndor(form.sheet());
+    form.sheet().Edit1.setText("0.123456789012345");
+    answering(form, [&] { form.Button3Click(); });
+    QCOMPARE(value->cursorPosition(), 0);
+  }
+
+  void theSolutionListScrollsCopiesAndKeepsEachLineWhole() {
+    TForm1 form;
+    showActive(form);
+    auto* list = form.findChild<QPlainTextEdit*>("Memo1");
+    QVERIFY(list->isEnabled());
+    QVERIFY(list->isReadOnly());
+    QCOMPARE(list->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QStringList lines;
+    for (int k = 1; k <= 40; ++k) lines << QString("x[%1]=0.333333333333333").arg(k);
+    for (const QString& line : lines) form.sheet().Memo1.append(line.toStdString());
+    QApplication::processEvents();
+    QCOMPARE(list->document()->blockCount(), 40);
+    for (QTextBlock block = list->document()->begin(); block.isValid(); block = block.next()) {
+      QCOMPARE(block.layout()->lineCount(), 1);
+    }
+    QVERIFY(list->verticalScrollBar()->maximum() > 0);
+    QVERIFY(list->horizontalScrollBar()->maximum() > 0);
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    QCOMPARE(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
+
+    // Typing changes nothing; the keyboard selects and copies.
+    list->setFocus();
+    QTest::keyClicks(list, "12");
+    QCOMPARE(list->toPlainText(), lines.join('\n'));
+    QTest::keyClick(list, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(list, Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), lines[0]);
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), lines.join('\n'));
+    QTest::keyClick(list, Qt::Key_Tab);  // Tab leaves it
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString("StringGrid2"));
+    // Its look stays: teal, bold.
+    QCOMPARE(list->palette().color(QPalette::Active, QPalette::Text), QColor(0, 128, 128));
+    QVERIFY(list->font().bold());
+  }
+
+
+  // --- the pivot and the proof ----------------------------------------------
+
+  void eachStepsBoxShowsItsPivotAndTheMarksGoWithIt() {
+    TForm1 form;
+    showActive(form);
+    typeWyndor(form.sheet());
+    QTableView* grid1 = gridOf(form, "StringGrid1");
+    struct Shown {
+      QStringList marks;
+      int row, col;        // the current cell of StringGrid1
+      bool selected;
+      QString basis;       // the basis cell of the pivot row
+      QString description;  // what a screen reader hears of the pivot cell
+      bool keyFilled;      // the basis cell is drawn in the highlight colour
+      bool lineTinted;     // the right-hand side of the pivot row is not drawn plain
+      bool keyTextLight;   // the basis cell's text is in the highlighted-text colour
+    };
+    std::vector<Shown> shown;
+    answering(form, [&] { form.findChild<QPushButton*>("Button3")->click(); }, {}, [&](QMessageBox*) {
+      const QModelIndex current = grid1->currentIndex();
+      QTableView* grid2 = gridOf(form, "StringGrid2");
+      const QRect basisCell = grid2->visualRect(grid2->model()->index(current.row(), 0));
+      const QImage image = grid2->viewport()->grab().toImage();
+      const QColor fill = image.pixelColor(basisCell.left() + 4, basisCell.bottom() - 3);
+      bool keyTextLight = false;
+      for (int x = basisCell.left(); x <= basisCell.right(); ++x) {
+        for (int y = basisCell.top(); y <= basisCell.bottom(); ++y) {
+          keyTextLight = keyTextLight || image.pixelColor(x, y) == grid2->palette().color(QPalette::HighlightedText);
+        }
+      }
+      QTableView* grid4 = gridOf(form, "StringGrid4");
+      const QRect rhsCell = grid4->visualRect(grid4->model()->index(current.row(), 0));
+      const QImage rhsImage = grid4->viewport()->grab().toImage();
+      const QColor frame = rhsImage.pixelColor(rhsCell.left() + 1, rhsCell.center().y());
+      const QColor tint = rhsImage.pixelColor(rhsCell.right() - 3, rhsCell.bottom() - 3);
+      QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(grid1)->tableInterface();
+      shown.push_back({marksOf(form), current.row() + 1, current.column(),
+                       grid1->selectionModel()->isSelected(current),
+                       grid2->model()->index(current.row(), 0).data().toString(),
+                       table->cellAt(current.row(), current.column())->text(QAccessible::Description),
+                       fill == grid2->palette().color(QPalette::Highlight),
+                       frame == grid4->palette().color(QPalette::Highlight) &&
+                           tint != grid4->palette().color(QPalette::Base),
+                       keyTextLight});
+    });
+    QCOMPARE(shown.size(), std::size_t{2});
+    for (const Shown& step : shown) {
+      const int r = step.row, k = step.col;
+      QVERIFY(r >= 1 && k >= 1);
+      QVERIFY(step.selected);
+      QCOMPARE(step.basis, QString::number(k));  // x_k entered the basis of row r
+      QCOMPARE(step.description, QString("pivot"));
+      QVERIFY(step.keyFilled);
+      QVERIFY(step.lineTinted);
+      QVERIFY(step.keyTextLight);
+      QStringList expected;
+      for (int j = 1; j <= 5; ++j) {
+        expected << QString("StringGrid1(%1,%2)=%3").arg(j).arg(r).arg(j == k ? "key" : "line");
+      }
+      for (int i = 1; i <= 3; ++i) {
+        if (i != r) expected << QString("StringGrid1(%1,%2)=line").arg(k).arg(i);
+      }
+      expected << QString("StringGrid2(0,%1)=key").arg(r) << QString("StringGrid3(%1,0)=line").arg(k)
+               << QString("StringGrid4(0,%1)=line").arg(r);
+      QStringList got = step.marks;
+      got.sort();
+      expected.sort();
+      QCOMPARE(got, expected);
+    }
+    QVERIFY(shown[0].row != shown[1].row || shown[0].col != shown[1].col);
+    QVERIFY(marksOf(form).isEmpty());  // gone once the last box closed
+
+    // The next solve's first message comes before any step: nothing marked.
+    form.sheet().StringGrid2.setCell(0, 2, "");
+    QStringList marksWhileOpen{"not seen"};
+    const auto seen = answering(form, [&] { form.findChild<QPushButton*>("Button3")->click(); }, {},
+                                [&](QMessageBox*) { marksWhileOpen = marksOf(form); });
+    QCOMPARE(seen.size(), std::size_t{1});
+    QCOMPARE(marksWhileOpen, QStringList());
+  }
+
+  void theProofOfNoOptimalSolutionIsMarked_data() {
+    QTest::addColumn<bool>("max");
+    QTest::addColumn<std::vector<std::vector<const char*>>>("rows");
+    QTest::addColumn<std::vector<int>>("basis");
+    QTest::addColumn<QStringList>("expected");
+    // Row 1 has a negative right-hand side and no negative entry.
+    QTest::newRow("row without a negative entry")
+        << false << std::vector<std::vector<const char*>>{{"0", "0", "0", "0", "0"},
+                                                          {"1", "1", "1", "0", "-1"},
+                                                          {"1", "2", "0", "1", "2"}}
+        << std::vector<int>{3, 4}
+        << QStringList{"StringGrid1(1,1)=line", "StringGrid1(2,1)=line", "StringGrid1(3,1)=line",
+                       "StringGrid1(4,1)=line", "StringGrid2(0,1)=line", "StringGrid4(0,1)=key"};
+    // Each row has a negative entry, their sum has none.
+    QTest::newRow("rows whose sum proves it")
+        << false << std::vector<std::vector<const char*>>{{"-1", "0", "0", "0", "0"},
+                                                          {"1", "-1", "1", "0", "-1"},
+                                                          {"-1", "1", "0", "1", "-1"}}
+        << std::vector<int>{3, 4}
+        << QStringList{"StringGrid1(1,1)=line", "StringGrid1(2,1)=line", "StringGrid1(3,1)=line",
+                       "StringGrid1(4,1)=line", "StringGrid1(1,2)=line", "StringGrid1(2,2)=line",
+                       "StringGrid1(3,2)=line", "StringGrid1(4,2)=line", "StringGrid2(0,1)=line",
+                       "StringGrid2(0,2)=line", "StringGrid4(0,1)=key", "StringGrid4(0,2)=key"};
+    // x2 improves the objective and has no positive entry.
+    QTest::newRow("column without a positive entry")
+        << true << std::vector<std::vector<const char*>>{{"0", "1", "0", "0", "0"},
+                                                         {"1", "-1", "1", "0", "4"},
+                                                         {"0", "-1", "0", "1", "6"}}
+        << std::vector<int>{3, 4}
+        << QStringList{"StringGrid1(2,1)=line", "StringGrid1(2,2)=line", "StringGrid3(2,0)=key"};
+  }
+
+  void theProofOfNoOptimalSolutionIsMarked() {
+    QFETCH(bool, max);
+    QFETCH(std::vector<std::vector<const char*>>, rows);
+    QFETCH(std::vector<int>, basis);
+    QFETCH(QStringList, expected);
+    TForm1 form;
+    showActive(form);
+    // The mark stays until an edit, a solve or a load.
+    const std::vector<std::pair<const char*, std::function<void()>>> endings = {
+        {"typing into a cell", [&] {
+           QTableView* grid = gridOf(form, "StringGrid1");
+           grid->setFocus();
+           grid->setCurrentIndex(grid->model()->index(1, 1));
+           QTest::keyClick(grid, Qt::Key_7);
+           QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+         }},
+        {"typing into the value box", [&] { QTest::keyClicks(form.findChild<QLineEdit*>("Edit1"), "1"); }},
+        {"typing into a spinner box", [&] { QTest::keyClicks(form.findChild<QLineEdit*>("PocS"), "4"); }},
+        {"choosing the type", [&] {
+           QTest::mouseClick(form.findChild<QRadioButton*>(max ? "RadioGroup1Item0" : "RadioGroup1Item1"),
+                             Qt::LeftButton);
+         }},
+        {"another solve", [&] {
+           form.sheet().StringGrid2.setCell(0, 1, "");
+           answering(form, [&] { form.findChild<QPushButton*>("Button3")->click(); });
+         }},
+        {"a load", [&] { answering(form, [&] { form.findChild<QPushButton*>("Button1")->click(); }); }},
+    };
+    for (const auto& [ending, end] : endings) {
+      typeProblem(form.sheet(), max, rows, basis);
+      const auto seen = answering(form, [&] { form.findChild<QPushButton*>("Button3")->click(); });
+      QCOMPARE(seen.size(), std::size_t{0});  // no step: the first tableau proves it
+      QCOMPARE(form.findChild<QPlainTextEdit*>("Memo1")->toPlainText(), QString("No optimal solution"));
+      QStringList got = marksOf(form);
+      got.sort();
+      expected.sort();
+      QCOMPARE(got, expected);
+      QApplication::processEvents();
+      QVERIFY(!marksOf(form).isEmpty());
+      end();
+      QVERIFY2(marksOf(form).isEmpty(), ending);
+    }
+  }
+
+  void theProofComesIntoView() {
+    TForm1 form;
+    showActive(form);
+    sheet::Sheet& s = form.sheet();
+    sheet::ChangeMatrix(s, 20, 20);
+    for (int i = 1; i <= 20; ++i) {
+      s.StringGrid2.setCell(0, i, std::to_string(i));
+      s.StringGrid1.setCell(i, i, "1");
+      s.StringGrid4.setCell(0, i, i == 20 ? "-1" : "1");  // x20 = -1: no feasible point
+    }
+    answering(form, [&] { form.findChild<QPushButton*>("Button3")->click(); });
+    QCOMPARE(form.findChild<QPlainTextEdit*>("Memo1")->toPlainText(), QString("No optimal solution"));
+    QTableView* rhs = gridOf(form, "StringGrid4");
+    const QModelIndex proof = rhs->model()->index(19, 0);
+    QCOMPARE(markAt(rhs, 19, 0), window::Mark::Key);
+    QVERIFY(rhs->viewport()->rect().contains(rhs->visualRect(proof)));
+    QTableView* grid1 = gridOf(form, "StringGrid1");
+    QVERIFY(grid1->viewport()->rect().contains(grid1->visualRect(grid1->model()->index(19, 1))));
+  }
+
+  void markPivotAndProofCanBeDrivenFromOutside() {
+    TForm1 form;
+    form.markPivot(2, 3);
+    QCOMPARE(gridOf(form, "StringGrid1")->currentIndex(), gridOf(form, "StringGrid1")->model()->index(1, 3));
+    QCOMPARE(markAt(gridOf(form, "StringGrid1"), 1, 3), window::Mark::Key);
+    QCOMPARE(markAt(gridOf(form, "StringGrid3"), 0, 3), window::Mark::Line);
+    lp::Outcome unbounded;
+    unbounded.verdict = lp::Verdict::Unbounded;
+    unbounded.column = 4;
+    form.markProof(unbounded);  // replaces the pivot's marks
+    QCOMPARE(markAt(gridOf(form, "StringGrid1"), 1, 3), window::Mark::None);
+    QCOMPARE(markAt(gridOf(form, "StringGrid3"), 0, 4), window::Mark::Key);
+    form.clearMarks();
+    QVERIFY(marksOf(form).isEmpty());
+  }
+
+  // --- errors point at their cell -------------------------------------------
+
+  void theFailingEntryGetsTheFocus_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("coefficient") << "StringGrid1" << 3 << 2 << "two" << "'two' is not a valid floating point value.";
+    QTest::newRow("coefficient far down, earlier cells empty")
+        << "StringGrid1" << 19 << 18 << "1e400" << "Floating point overflow.";
+    QTest::newRow("right-hand side") << "StringGrid4" << 0 << 3 << "4,5" << "'4,5' is not a valid floating point value.";
+    QTest::newRow("basis index") << "StringGrid2" << 0 << 2 << "1.5" << "'1.5' is not a valid integer value.";
+    QTest::newRow("objective coefficient") << "StringGrid3" << 2 << 0 << "abc" << "'abc' is not a valid floating point value.";
+    QTest::newRow("objective cell of a basic variable")
+        << "StringGrid3" << 0 << 0 << "one" << "'one' is not a valid floating point value.";
+    QTest::newRow("value box") << "Edit1" << 0 << 0 << "v" << "'v' is not a valid floating point value.";
+  }
+
+  void theFailingEntryGetsTheFocus() {
+    QFETCH(QString, control);
+    QFETCH(int, col);
+    QFETCH(int, row);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    TForm1 form;
+    showActive(form);
+    sheet::Sheet& s = form.sheet();
+    sheet::ChangeMatrix(s, 20, 20);
+    for (int i = 1; i <= 20; ++i) s.StringGrid2.setCell(0, i, std::to_string(i));
+    if (control == "StringGrid3" && col == 0) s.StringGrid2.setCell(0, 5, "0");  // reads c(0)
+    const std::string t = text.toStdString();
+    if (control == "StringGrid1") s.StringGrid1.setCell(col, row, t);
+    if (control == "StringGrid2") s.StringGrid2.setCell(col, row, t);
+    if (control == "StringGrid3") s.StringGrid3.setCell(col, row, t);
+    if (control == "StringGrid4") s.StringGrid4.setCell(col, row, t);
+    if (control == "Edit1") s.Edit1.setText(t);
+    const auto seen = answering(form, [&] { form.findChild<QPushButton*>("Button3")->click(); });
+    QCOMPARE(seen.size(), std::size_t{1});
+    QCOMPARE(seen[0].text, message);  // the text stays exactly as it was
+    QTRY_VERIFY(QApplication::focusWidget());
+    QWidget* focused = QApplication::focusWidget();
+    QCOMPARE(focused->objectName(), control);
+    if (auto* box = qobject_cast<QLineEdit*>(focused)) {
+      QCOMPARE(box->selectedText(), text);
+      return;
+    }
+    auto* grid = qobject_cast<QTableView*>(focused);
+    const QModelIndex cell = grid->model()->index(control == "StringGrid3" ? row : row - 1, col);
+    QCOMPARE(grid->currentIndex(), cell);
+    QVERIFY(grid->selectionModel()->isSelected(cell));
+    QVERIFY(grid->viewport()->rect().contains(grid->visualRect(cell)));
+  }
+
+  void theFailingEntryIsOnlyTheOneWithThatMessage() {
+    sheet::Sheet s;
+    sheet::FormCreate(s);
+    for (int i = 1; i <= 5; ++i) s.StringGrid2.setCell(0, i, std::to_string(i));
+    s.StringGrid1.setCell(2, 3, "two");
+    const auto found = window::findFailingEntry(s, "'two' is not a valid floating point value", ".");
+    QVERIFY(found);
+    QCOMPARE(found->control, window::SheetEntry::Control::StringGrid1);
+    QCOMPARE(QPoint(found->col, found->row), QPoint(2, 3));
+    QVERIFY(!window::findFailingEntry(s, "Floating point overflow", "."));
+    QCOMPARE(s.StringGrid1.cell(1, 1), std::string());  // it writes nothing
+    s.StringGrid1.setCell(2, 3, "2");
+    s.StringGrid2.setCell(0, 4, "-1");  // fails as an index, not as a conversion
+    QVERIFY(!window::findFailingEntry(s, "List index out of bounds (-1)", "."));
+    // Past the empty objective cells of x1 ... x5 (read as "0") to that of x6.
+    s.StringGrid2.setCell(0, 4, "6");
+    s.StringGrid3.setCell(6, 0, "bad");
+    const auto beyond = window::findFailingEntry(s, "'bad' is not a valid floating point value", ".");
+    QVERIFY(beyond);
+    QCOMPARE(beyond->control, window::SheetEntry::Control::StringGrid3);
+    QCOMPARE(QPoint(beyond->col, beyond->row), QPoint(6, 0));
+  }
+
+  void aFailureOfNoEntryMovesNoFocus() {
+    TForm1 form;
+    showActive(form);
+    typeWyndor(form.sheet());
+    form.sheet().StringGrid2.setCell(0, 1, "-1");
+    form.findChild<QLineEdit*>("PocS")->setFocus();
+    const auto seen = answering(form, [&] { form.findChild<QPushButton*>("Button3")->click(); });
+    QCOMPARE(seen.size(), std::size_t{1});
+    QCOMPARE(seen[0].text, QString("List index out of bounds (-1)"));
+    QCOMPARE(form.focusWidget()->objectName(), QString("PocS"));
+  }
+
+
+  // --- keyboard ---------------------------------------------------------------
+
+  void theFirstControlHasTheFocusAtStart() {
+    TForm1 form;
+    showActive(form);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(gridOf(form, "StringGrid1")));
+    QTest::keyClicks(QApplication::focusWidget(), "7");  // the first entry, x1 of the first constraint
+    QCOMPARE(form.sheet().StringGrid1.cell(1, 1), std::string("7"));
+  }
+
+  void tabLeavesAGridAtItsEnds_data() {
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<int>("row");  // model row and column of the start cell; -1: the last
+    QTest::addColumn<int>("col");
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("focusAfter");  // "" for the same grid, then at `cellAfter`
+    QTest::addColumn<QPoint>("cellAfter");    // (col, row)
+    const int none = Qt::NoModifier, shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier;
+    QTest::newRow("tab within") << "StringGrid1" << 0 << 5 << false << int(Qt::Key_Tab) << none << "" << QPoint(0, 1);
+    QTest::newRow("tab with no current cell") << "StringGrid4" << -2 << 0 << false << int(Qt::Key_Tab) << none << ""
+                                              << QPoint(0, 0);
+    QTest::newRow("shift+tab with no current cell") << "StringGrid4" << -2 << 0 << false << int(Qt::Key_Backtab)
+                                                    << shift << "" << QPoint(0, 4);
+    QTest::newRow("tab after the last cell") << "StringGrid1" << -1 << -1 << false << int(Qt::Key_Tab) << none
+                                             << "Button1" << QPoint();
+    QTest::newRow("shift+tab within") << "StringGrid1" << 1 << 0 << false << int(Qt::Key_Backtab) << shift << ""
+                                      << QPoint(5, 0);
+    QTest::newRow("shift+tab before the first cell") << "StringGrid1" << 0 << 0 << false << int(Qt::Key_Backtab)
+                                                     << shift << "Edit1" << QPoint();
+    QTest::newRow("ctrl+tab within") << "StringGrid1" << 2 << 2 << false << int(Qt::Key_Tab) << ctrl << "Button1"
+                                     << QPoint();
+    QTest::newRow("ctrl+shift+tab within") << "StringGrid3" << 0 << 2 << false << int(Qt::Key_Backtab)
+                                           << (ctrl | shift) << "RadioGroup1Item1" << QPoint();
+    QTest::newRow("tab in the editor of the last cell") << "StringGrid3" << -1 << -1 << true << int(Qt::Key_Tab)
+                                                       << none << "StringGrid4" << QPoint();
+    QTest::newRow("tab in an editor within") << "StringGrid3" << 0 << 1 << true << int(Qt::Key_Tab) << none << ""
+                                             << QPoint(2, 0);
+    QTest::newRow("ctrl+tab in an editor") << "StringGrid2" << 1 << 0 << true << int(Qt::Key_Tab) << ctrl
+                                           << "RadioGroup1Item0" << QPoint();
+    QTest::newRow("shift+tab in the editor of the first cell") << "StringGrid4" << 0 << 0 << true
+                                                              << int(Qt::Key_Backtab) << shift << "StringGrid3"
+                                                              << QPoint();
+  }
+
+  void tabLeavesAGridAtItsEnds() {
+    QFETCH(QString, grid);
+    QFETCH(int, row);
+    QFETCH(int, col);
+    QFETCH(bool, editing);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, focusAfter);
+    QFETCH(QPoint, cellAfter);
+    TForm1 form;
+    showActive(form);
+    window::GridView* view = gridOf(form, qPrintable(grid));
+    view->setFocus();
+    if (row == -2) {
+      view->selectionModel()->clear();
+    } else {
+      if (row < 0) row = view->model()->rowCount() - 1;
+      if (col < 0) col = view->model()->columnCount() - 1;
+      view->setCurrentIndex(view->model()->index(row, col));
+    }
+    QWidget* target = view;
+    if (editing) {
+      QTest::keyClick(view, Qt::Key_9);
+      target = QApplication::focusWidget();
+      QVERIFY(qobject_cast<QLineEdit*>(target));
+    }
+    QTest::keyClick(target, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+    QWidget* focused = QApplication::focusWidget();
+    QVERIFY(focused);
+    if (focusAfter.isEmpty()) {
+      QVERIFY(focused == view || focused->parentWidget() == view->viewport());
+      QCOMPARE(view->currentIndex(), view->model()->index(cellAfter.y(), cellAfter.x()));
+    } else {
+      QCOMPARE(focused->objectName(), focusAfter);
+    }
+    if (editing) {  // the typed text was stored before the move
+      QCOMPARE(view->model()->index(row, col).data().toString(), QString("9"));
+    }
+  }
+
+  void enterAndSpacePressAFocusedButton_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+  }
+
+  void enterAndSpacePressAFocusedButton() {
+    QFETCH(int, key);
+    TForm1 form;
+    showActive(form);
+    auto* solve = form.findChild<QPushButton*>("Button3");
+    solve->setFocus();
+    const auto seen = answering(form, [&] { QTest::keyClick(solve, static_cast<Qt::Key>(key)); });
+    QCOMPARE(seen.size(), std::size_t{1});  // the empty sheet's basis message
+    QCOMPARE(seen[0].text, QString::fromUtf8("Doplň indexy do bázy!"));
+  }
+
+  void shortcutsAreShownAndWork() {
+    TForm1 form;
+    showActive(form);
+    QVERIFY(form.findChild<QPushButton*>("Button1")->toolTip().contains("Ctrl+O"));
+    QVERIFY(form.findChild<QPushButton*>("Button3")->toolTip().contains("Ctrl+Enter"));
+    bool dialogShown = false;
+    answering(
+        form, [&] {
+          QTest::keyClick(gridOf(form, "StringGrid1"), Qt::Key_O, Qt::ControlModifier);
+          QTRY_VERIFY(dialogShown);
+        },
+        [&](QFileDialog* dialog) {
+          dialogShown = true;
+          dialog->reject();
+        });
+    for (const Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
+      form.activateWindow();  // again, after the last box
+      QVERIFY(QTest::qWaitForWindowActive(&form));
+      const auto seen = answering(form, [&] {
+        QTest::keyClick(form.findChild<QLineEdit*>("Edit1"), enter, Qt::ControlModifier);
+        QTest::qWait(300);  // the click is animated
+      });
+      QVERIFY2(seen.size() == 1, qPrintable(QString::number(enter)));
+      QCOMPARE(seen[0].text, QString::fromUtf8("Doplň indexy do bázy!"));
+    }
+  }
+
+  void noKeyIsLostAfterAClick_data() {
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("on a new cell") << 1;
+    QTest::newRow("on the selected cell") << 2;
+  }
+
+  void noKeyIsLostAfterAClick() {
+    QFETCH(int, clicks);
+    TForm1 form;
+    showActive(form);
+    QTableView* grid = gridOf(form, "StringGrid1");
+    const QPoint at = grid->visualRect(grid->model()->index(1, 2)).center();
+    for (int k = 0; k < clicks; ++k) QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_4);
+    QTest::keyClicks(QApplication::focusWidget(), "2");
+    QTest::qWait(QApplication::doubleClickInterval() + 100);  // nothing comes late and eats it
+    QTest::keyClicks(QApplication::focusWidget(), "5");
+    QCOMPARE(form.sheet().StringGrid1.cell(2, 2), std::string("425"));
+  }
+
+  void anArrowClickLeavesTheFocusInTheBox() {
+    TForm1 form;
+    showActive(form);
+    const struct {
+      const char* arrows;
+      const char* box;
+      bool up;
+    } cases[] = {{"UpDownS", "PocS", true}, {"UpDownR", "pocR", false}};
+    for (const auto& c : cases) {
+      gridOf(form, "StringGrid1")->setFocus();
+      auto* arrows = form.findChild<window::UpDown*>(c.arrows);
+      QTest::mouseClick(c.up ? arrows->upButton() : arrows->downButton(), Qt::LeftButton);
+      QCOMPARE(QApplication::focusWidget()->objectName(), QString(c.box));
+    }
+    QCOMPARE(form.findChild<QLineEdit*>("PocS")->text(), QString("6"));
+    QCOMPARE(form.findChild<QLineEdit*>("pocR")->text(), QString("4"));
+  }
+
+  // --- clipboard and menus ----------------------------------------------------
+
+  void aBlockIsCopiedAndPasted() {
+    TForm1 form;
+    showActive(form);
+    window::GridView* grid = gridOf(form, "StringGrid1");
+    sheet::Sheet& s = form.sheet();
+    s.StringGrid1.setCell(1, 1, "a");
+    s.StringGrid1.setCell(2, 1, "b");
+    s.StringGrid1.setCell(1, 2, "c");
+    s.StringGrid1.setCell(2, 2, "-1,5");
+    grid->setFocus();
+    grid->selectionModel()->select(QItemSelection(grid->model()->index(0, 1), grid->model()->index(1, 2)),
+                                   QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("a\tb\nc\t-1,5\n"));
+
+    // Pasted from the current cell; what lies beyond the grid is dropped.
+    QGuiApplication::clipboard()->setText("1\t2\t3\r\n4\t\t6\r\n7\t8\t9\r\n");
+    grid->setCurrentIndex(grid->model()->index(3, 4));  // cell (4, 4) of a 5 x 5 sheet
+    QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+    const char* expected[][3] = {{"1", "2", ""}, {"4", "", ""}};
+    for (int i = 0; i < 2; ++i) {
+      for (int j = 0; j < 2; ++j) QCOMPARE(s.StringGrid1.cell(4 + j, 4 + i), std::string(expected[i][j]));
+    }
+    QCOMPARE(s.StringGrid1.cell(6, 4), std::string());  // column 6 is beyond the 5 variables
+    QCOMPARE(s.StringGrid1.rowCount(), 6);
+
+    // Stored as if typed: the next solve reads them, as a grid's own text.
+    gridOf(form, "StringGrid2")->setCurrentIndex(gridOf(form, "StringGrid2")->model()->index(0, 0));
+    QGuiApplication::clipboard()->setText("1\n2\n3\n4\n5\n6\n");
+    QTest::keyClick(gridOf(form, "StringGrid2"), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(s.StringGrid2.cell(0, 5), std::string("5"));
+    QCOMPARE(s.StringGrid2.cell(0, 6), std::string());
+  }
+
+  void eachGridHasOneContextMenu() {
+    TForm1 form;
+    showActive(form);
+    QAction extra("Extra");
+    form.addGridMenuAction(&extra);
+    for (const char* name : {"StringGrid1", "StringGrid2", "StringGrid3", "StringGrid4"}) {
+      window::GridView* grid = gridOf(form, name);
+      QMenu* menu = form.gridMenu(grid);
+      QVERIFY(menu);
+      QCOMPARE(menu, grid->menu());
+      QStringList items;
+      for (QAction* action : menu->actions()) items << action->text() + " " + action->shortcut().toString();
+      QCOMPARE(items, (QStringList{"Copy Ctrl+C", "Paste Ctrl+V", "Extra "}));
+      // Right button, menu key and Shift+F10 open the same menu.
+      const std::vector<std::function<void()>> openers = {
+          [&] {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), grid->viewport()->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(grid->viewport(), &event);
+          },
+          [&] {  // the menu key, as the platform hands it on
+            QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos());
+            QApplication::sendEvent(grid, &event);
+          },
+          [&] { QTest::keyClick(grid, Qt::Key_F10, Qt::ShiftModifier); },
+      };
+      int opened = 0;
+      for (const auto& open : openers) {
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        QTimer::singleShot(20, [&] {
+          if (QApplication::activePopupWidget() == menu) ++opened;
+          menu->close();
+        });
+        open();
+        QTRY_VERIFY(!menu->isVisible());
+      }
+      // Also from an open cell editor: the grid's menu, not the editor's.
+      grid->setFocus();
+      QTest::keyClick(grid, Qt::Key_5);
+      QWidget* editor = QApplication::focusWidget();
+      QVERIFY(editor && editor->parentWidget() == grid->viewport());
+      QTimer::singleShot(20, [&] {
+        if (QApplication::activePopupWidget() == menu) ++opened;
+        if (QApplication::activePopupWidget()) QApplication::activePopupWidget()->close();
+      });
+      QContextMenuEvent fromEditor(QContextMenuEvent::Mouse, QPoint(2, 2), editor->mapToGlobal(QPoint(2, 2)));
+      QApplication::sendEvent(editor, &fromEditor);
+      QTRY_VERIFY(!QApplication::activePopupWidget());
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      QCOMPARE(opened, 4);
+    }
+    QVERIFY(!form.gridMenu(nullptr));
+  }
+
+  void theMenuCopiesAndPastes() {
+    TForm1 form;
+    showActive(form);
+    window::GridView* grid = gridOf(form, "StringGrid3");
+    form.sheet().StringGrid3.setCell(2, 0, "7");
+    grid->setCurrentIndex(grid->model()->index(0, 2));
+    grid->menu()->actions()[0]->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("7\n"));
+    grid->setCurrentIndex(grid->model()->index(0, 4));
+    grid->menu()->actions()[1]->trigger();
+    QCOMPARE(form.sheet().StringGrid3.cell(4, 0), std::string("7"));
+  }
+
+  // --- roles and size ---------------------------------------------------------
+
+  void windowAndBoxesHaveTheirRoles() {
+    TForm1 form;
+    showActive(form);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QString::fromUtf8("Simplexová metóda"));
+    auto seen = answering(form, [&] { form.findChild<QPushButton*>("Button3")->click(); });
+    QCOMPARE(seen.size(), std::size_t{1});
+    QCOMPARE(seen[0].role, QAccessible::AlertMessage);
+    QCOMPARE(seen[0].readText, QString::fromUtf8("Doplň indexy do bázy!"));
+    QVERIFY(!seen[0].hasIcon);
+    form.sheet().StringGrid2.setCell(0, 1, "x");
+    seen = answering(form, [&] { form.findChild<QPushButton*>("Button3")->click(); }, {},
+                     [](QMessageBox* box) { QCOMPARE(box->icon(), QMessageBox::Critical); });
+    QCOMPARE(seen.size(), std::size_t{1});
+    QCOMPARE(seen[0].role, QAccessible::AlertMessage);
+    QCOMPARE(seen[0].readText, QString("'x' is not a valid integer value."));
+    // The controls keep their names.
+    QCOMPARE(QAccessible::queryAccessibleInterface(form.findChild<QWidget*>("Memo1"))->text(QAccessible::Name),
+             QString("Optimal solution"));
+  }
+
+  void theWindowKeepsItsDesignSizeAsTheLeast() {
+    TForm1 form;
+    showActive(form);
+    const QSize design = scaled(form, 0, 0, 668, 529).size();
+    QCOMPARE(form.minimumSize(), design);
+    form.resize(300, 200);
+    QCOMPARE(form.size(), design);
+    QList<QRect> before;
+    const auto controls = form.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* w : controls) before << w->geometry();
+    form.resize(design + QSize(200, 150));
+    QCOMPARE(form.size(), design + QSize(200, 150));
+    for (int k = 0; k < controls.size(); ++k) QCOMPARE(controls[k]->geometry(), before[k]);
+  }
+
 };
 
 QTEST_MAIN(WindowTest)

@@ -1,11 +1,15 @@
 // Opens the real window, loads a problem file and solves it, pressing OK on
-// every box, then prints "ready" and stays open for a screenshot.
-//   simplex_screenshot PROBLEM_FILE
+// every box up to the "Steps" box of step STEP (default 1). That box is left
+// open, moved to the window's lower right corner so that the tableau with its
+// marked pivot shows beside it; then "ready" is printed and the window stays
+// open for a screenshot.
+//   simplex_screenshot PROBLEM_FILE [STEP]
 #include <QApplication>
-#include <QDialog>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 #include "problem_file/loader.h"
@@ -15,23 +19,41 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s PROBLEM_FILE\n", argv[0]);
+    std::fprintf(stderr, "usage: %s PROBLEM_FILE [STEP]\n", argv[0]);
     return 2;
   }
+  const int shownStep = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
   window::TForm1 form;
   form.show();
+  int steps = 0;
+  QMessageBox* kept = nullptr;
   QTimer answer;
-  QObject::connect(&answer, &QTimer::timeout, [] {
-    if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-      if (auto* ok = box->findChild<QPushButton*>()) ok->click();
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible() || box == kept) return;
+    if (box->text() == "Steps" && ++steps == shownStep) {
+      kept = box;
+      // Xvfb runs no window manager: a thin border stands in for the box's frame.
+      box->setStyleSheet("QMessageBox { border: 1px solid palette(shadow); }");
+      const QRect window = form.geometry();
+      box->move(window.right() - box->frameGeometry().width() - 8,
+                window.bottom() - box->frameGeometry().height() - 8);
+      QTimer::singleShot(300, [] {
+        std::printf("ready\n");
+        std::fflush(stdout);
+      });
+      return;
     }
+    if (auto* ok = box->findChild<QPushButton*>()) ok->click();
   });
   answer.start(20);
   QTimer::singleShot(200, [&] {
     problem_file::loadIntoSheet(argv[1], form.tableau(), form.sheet(), form.separator());
     form.Button3Click();
-    std::printf("ready\n");
-    std::fflush(stdout);
+    if (!kept) {  // fewer steps than asked for: the solved window
+      std::printf("ready\n");
+      std::fflush(stdout);
+    }
   });
   return app.exec();
 }

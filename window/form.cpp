@@ -1,6 +1,7 @@
 #include "window/form.h"
 
 #include <QAbstractItemView>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
@@ -11,18 +12,23 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "core/error.h"
 #include "problem_file/loader.h"
 #include "problem_writer/save.h"
 #include "tableau/simplex.h"
 #include "window/grid_model.h"
+#include "window/grid_view.h"
 #include "window/message_box.h"
 #include "window/up_down.h"
 
@@ -54,7 +60,34 @@ void setTextColour(QWidget* widget, const QColor& colour, bool evenDisabled = fa
   widget->setPalette(palette);
 }
 
+// A top-level QWidget reads as a plain "client" to assistive technology; the
+// form is the application's window.
+QAccessibleInterface* formAccessible(const QString& className, QObject* object) {
+  if (className == QLatin1String(TForm1::staticMetaObject.className()) && object && object->isWidgetType()) {
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+// The core's messages during a solve: while a "Steps" box is open, the grids
+// mark the pivot of the step just made.
+struct TForm1::StepDialogs final : core::UserDialogs {
+  explicit StepDialogs(TForm1& form) : form(form) {}
+  // The step just made, from the solve's report, until its box closes.
+  void showMessage(const std::string& text) override {
+    if (step) form.markPivot(step->row, step->col);
+    static_cast<core::UserDialogs&>(form).showMessage(text);
+    if (step) form.clearMarks();
+    step.reset();
+  }
+  std::optional<std::string> askOpenFileName(const std::string& initialFolder) override {
+    return static_cast<core::UserDialogs&>(form).askOpenFileName(initialFolder);
+  }
+  TForm1& form;
+  std::optional<lp::Step> step;
+};
 
 std::string decimalSeparator(const QLocale& locale) {
   const QString symbol = locale.decimalPoint();
@@ -68,6 +101,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   QFont::insertSubstitutions("MS Sans Serif", {"Liberation Sans", "DejaVu Sans", "Arial"});
   QFont::insertSubstitutions("Times New Roman", {"Liberation Serif", "DejaVu Serif"});
   QFont::insertSubstitutions("Georgia", {"DejaVu Serif", "Liberation Serif"});
+  static const bool accessibleFactory = (QAccessible::installFactory(formAccessible), true);
+  (void)accessibleFactory;
   setObjectName("Form1");
   setWindowTitle("Simplexová metóda");
   scale_ = logicalDpiY() / kDesignDpi;
@@ -80,9 +115,14 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   plain.setBold(false);
   setFont(plain);
   resize(at(0, 0, 668, 529).size());
+  setMinimumSize(size());  // larger sizes keep the controls where they are
   buildControls();
   bindModels();
+  linkGrids();
   FormCreate();
+  // The first control in the tab order takes the focus when the window
+  // opens; its first entry is the current cell.
+  StringGrid1->setCurrentIndex(StringGrid1->model()->index(0, 1));
 }
 
 TForm1::~TForm1() {
@@ -105,7 +145,7 @@ void TForm1::buildControls() {
     setTextColour(w, kNavy);
   };
   auto makeGrid = [&](const char* name, QRect place, sheet::TextGrid& grid, bool header) {
-    auto* view = new QTableView(this);
+    auto* view = new GridView(this);
     view->setObjectName(name);
     view->setGeometry(place);
     view->setModel(new GridModel(grid, header, view));
@@ -118,7 +158,7 @@ void TForm1::buildControls() {
     view->horizontalHeader()->setMinimumSectionSize(8);
     view->setSelectionMode(QAbstractItemView::ContiguousSelection);
     view->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
-                          QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+                          QAbstractItemView::EditKeyPressed);
     view->setTabKeyNavigation(true);
     view->setShowGrid(true);
     view->setWordWrap(false);
@@ -136,6 +176,8 @@ void TForm1::buildControls() {
   Button4->setEnabled(false);
   Button1 = new QPushButton("Load problem", this);
   styled(Button1, "Button1", at(199, 12, 107, 30), 15);
+  Button1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  Button1->setToolTip("Load problem (Ctrl+O)");
 
   pocR = new QLineEdit(this);
   styled(pocR, "pocR", at(141, 17, 33, 23), 12);
@@ -157,6 +199,10 @@ void TForm1::buildControls() {
   Button3 = new QPushButton(this);
   styled(Button3, "Button3", at(539, 12, 122, 62), 21);
   Button3->setAccessibleName("Simplex method");
+  Button3->setToolTip("Simplex method (Ctrl+Enter)");
+  for (const QKeyCombination keys : {Qt::CTRL | Qt::Key_Return, Qt::CTRL | Qt::Key_Enter}) {
+    connect(new QShortcut(QKeySequence(keys), this), &QShortcut::activated, Button3, &QPushButton::animateClick);
+  }
   auto* caption = new QLabel("Simplex method", Button3);
   caption->setObjectName("caption");
   caption->setWordWrap(true);
@@ -168,9 +214,12 @@ void TForm1::buildControls() {
   Memo1->setObjectName("Memo1");
   Memo1->setGeometry(at(539, 148, 122, 374));
   Memo1->setFont(makeFont("Georgia", 12, scale_));
-  setTextColour(Memo1, kTeal, true);  // disabled for input, yet readable
+  setTextColour(Memo1, kTeal, true);
+  // Read-only, not disabled: it scrolls, and its lines can be selected and
+  // copied. An x[k]=value line never breaks; the list scrolls sideways.
   Memo1->setReadOnly(true);
-  Memo1->setEnabled(false);
+  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   Memo1->setAccessibleName("Optimal solution");
 
   const QFont gridFont = makeFont("MS Sans Serif", 11, scale_);
@@ -220,6 +269,11 @@ void TForm1::buildControls() {
     Edit1->setPalette(p);
   }
   Edit1->setAccessibleName("Value");
+
+  // Enter, as well as Space, presses a focused button.
+  for (QPushButton* button : {Button1, Button2, Button3, Button4, Button5}) button->setAutoDefault(true);
+  UpDownR->setBox(pocR);
+  UpDownS->setBox(PocS);
 
   const struct {
     const char* name;
@@ -285,9 +339,19 @@ void TForm1::bindModels() {
 
   sheet_.Edit1.setOnChange([this] {
     const QString text = QString::fromStdString(sheet_.Edit1.text());
-    if (Edit1->text() != text) Edit1->setText(text);
+    if (Edit1->text() != text) {
+      Edit1->setText(text);
+      Edit1->setCursorPosition(0);  // the start of a long number shows
+    }
   });
   connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& t) { sheet_.Edit1.setText(t.toStdString()); });
+
+  // An edit ends a proof's marks.
+  for (GridView* grid : {StringGrid1, StringGrid2, StringGrid3, StringGrid4}) {
+    connect(static_cast<GridModel*>(grid->model()), &GridModel::edited, this, &TForm1::clearMarks);
+  }
+  for (QLineEdit* box : {Edit1, pocR, PocS}) connect(box, &QLineEdit::textEdited, this, &TForm1::clearMarks);
+  for (QRadioButton* item : {radioMin, radioMax}) connect(item, &QRadioButton::clicked, this, &TForm1::clearMarks);
 
   sheet_.Memo1.setOnChange([this] {
     QStringList lines;
@@ -303,6 +367,8 @@ void TForm1::run(const std::function<void()>& handler) {
     QWidget* viewport = focused->parentWidget();
     if (viewport && qobject_cast<QAbstractItemView*>(viewport->parentWidget())) focused->clearFocus();
   }
+  clearMarks();
+  failedEntry_.reset();
   QString failure;
   try {
     handler();
@@ -313,6 +379,7 @@ void TForm1::run(const std::function<void()>& handler) {
     failure = QString::fromStdString(core::errorDisplayText(e.what()));
   }
   showBox(this, BoxKind::Error, failure);
+  if (failedEntry_) pointAt(*failedEntry_);
 }
 
 void TForm1::FormCreate() { sheet::FormCreate(sheet_); }
@@ -320,12 +387,20 @@ void TForm1::FormCreate() { sheet::FormCreate(sheet_); }
 void TForm1::Button1Click() { problem_file::Button1Click(tableau_, sheet_, *this, separator_); }
 
 void TForm1::Button3Click() {
+  StepDialogs dialogs(*this);
   tableau::WorkedSolution record;
   tableau::SolveHooks hooks;
   hooks.record = &record;
-  tableau::Button3Click(tableau_, sheet_, *this, separator_, hooks);
+  hooks.onStep = [&dialogs](const lp::Step& step, const tableau::Tableau&) { dialogs.step = step; };
+  try {
+    tableau::Button3Click(tableau_, sheet_, dialogs, separator_, hooks);
+  } catch (const core::Error& e) {
+    failedEntry_ = findFailingEntry(sheet_, e.message(), separator_);
+    throw;
+  }
   // Only a solve that ran to its end is a worked solution to save.
   if (tableau_.inputError) return;
+  if (tableau_.noSolution) markProof(tableau_.outcome);
   lastSolve_ = std::move(record);
   Button5->setEnabled(true);
 }
@@ -400,6 +475,158 @@ void TForm1::showEvent(QShowEvent* event) {
     }
   }
   QWidget::showEvent(event);
+}
+
+// --- the grids together --------------------------------------------------
+
+void TForm1::linkGrids() {
+  // Rows line up across StringGrid2, StringGrid1 and StringGrid4 only if
+  // their header rows are equally high, whatever their fonts.
+  int header = 0;
+  for (GridView* grid : {StringGrid1, StringGrid2, StringGrid4}) {
+    header = std::max(header, grid->horizontalHeader()->sizeHint().height());
+  }
+  for (GridView* grid : {StringGrid1, StringGrid2, StringGrid4}) grid->horizontalHeader()->setFixedHeight(header);
+
+  // Column j of StringGrid3 keeps the width of column j of StringGrid1; a
+  // double-click on a header border fits the column to the texts of both.
+  QHeaderView* columns1 = StringGrid1->horizontalHeader();
+  QHeaderView* columns3 = StringGrid3->horizontalHeader();
+  connect(columns1, &QHeaderView::sectionResized, columns3,
+          [columns3](int j, int, int width) { if (j < columns3->count()) columns3->resizeSection(j, width); });
+  connect(columns1, &QHeaderView::sectionHandleDoubleClicked, this, [this, columns1](int j) {
+    const int width = std::max({StringGrid1->sizeHintForColumn(j), columns1->sectionSizeHint(j),
+                                StringGrid3->sizeHintForColumn(j)});
+    columns1->resizeSection(j, width);
+  });
+
+  // The followers show no scroll bar of their own in the linked direction.
+  StringGrid3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  StringGrid2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  StringGrid4->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  linkScrollBars(StringGrid1->horizontalScrollBar(), {StringGrid3->horizontalScrollBar()});
+  linkScrollBars(StringGrid1->verticalScrollBar(),
+                 {StringGrid2->verticalScrollBar(), StringGrid4->verticalScrollBar()});
+  for (GridView* grid : {StringGrid1, StringGrid2, StringGrid3, StringGrid4}) grid->viewport()->installEventFilter(this);
+  alignGrids();
+}
+
+void TForm1::linkScrollBars(QScrollBar* leader, const QList<QScrollBar*>& followers) {
+  QList<QScrollBar*> group = followers;
+  group.prepend(leader);
+  // Where the group was moved to last. A grid lays itself out late (after a
+  // resize, say), so a bar may take a position before its range allows it;
+  // it takes it again once its range changes.
+  auto position = std::make_shared<int>(leader->value());
+  for (QScrollBar* bar : group) {
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar, group, position](int value) {
+      if (linking_) return;
+      linking_ = true;
+      *position = value;
+      for (QScrollBar* other : group) {
+        if (other != bar) other->setValue(value);
+      }
+      linking_ = false;
+    });
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar, position] {
+      if (linking_) return;
+      linking_ = true;
+      bar->setValue(*position);
+      linking_ = false;
+    });
+  }
+}
+
+void TForm1::alignGrids() {
+  // The followers' cell areas end where StringGrid1's does, so that their
+  // scroll ranges equal its own and the same position shows the same cells.
+  const QSize cells = StringGrid1->viewport()->size();
+  StringGrid3->setEdgeMargins(
+      std::max(0, StringGrid3->rightMargin() + StringGrid3->viewport()->width() - cells.width()), 0);
+  for (GridView* grid : {StringGrid2, StringGrid4}) {
+    grid->setEdgeMargins(0, std::max(0, grid->bottomMargin() + grid->viewport()->height() - cells.height()));
+  }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && qobject_cast<GridView*>(watched->parent())) alignGrids();
+  return QWidget::eventFilter(watched, event);
+}
+
+// --- marks -----------------------------------------------------------------
+
+namespace {
+GridModel* marks(QTableView* grid) { return static_cast<GridModel*>(grid->model()); }
+}  // namespace
+
+void TForm1::markPivot(int row, int col) {
+  clearMarks();
+  for (int j = 1; j < sheet_.StringGrid1.colCount(); ++j) marks(StringGrid1)->setMark(j, row, Mark::Line, "pivot row");
+  for (int i = 1; i < sheet_.StringGrid1.rowCount(); ++i) marks(StringGrid1)->setMark(col, i, Mark::Line, "pivot column");
+  marks(StringGrid1)->setMark(col, row, Mark::Key, "pivot");
+  marks(StringGrid3)->setMark(col, 0, Mark::Line, "pivot column");
+  marks(StringGrid4)->setMark(0, row, Mark::Line, "pivot row");
+  marks(StringGrid2)->setMark(0, row, Mark::Key, "basis of the pivot row");
+  // The pivot is the current, selected cell: what a screen reader reports.
+  const QModelIndex pivot = StringGrid1->model()->index(row - 1, col);
+  if (pivot.isValid()) {
+    StringGrid1->setCurrentIndex(pivot);  // and in view
+  }
+}
+
+void TForm1::markProof(const lp::Outcome& outcome) {
+  clearMarks();
+  if (outcome.verdict == lp::Verdict::Infeasible) {
+    for (const int i : outcome.rows) {
+      for (int j = 1; j < sheet_.StringGrid1.colCount(); ++j) {
+        marks(StringGrid1)->setMark(j, i, Mark::Line, "row proving no feasible solution");
+      }
+      marks(StringGrid2)->setMark(0, i, Mark::Line, "row proving no feasible solution");
+      marks(StringGrid4)->setMark(0, i, Mark::Key, "negative right-hand side");
+    }
+    if (!outcome.rows.empty()) StringGrid1->scrollTo(StringGrid1->model()->index(outcome.rows.front() - 1, 1));
+  } else if (outcome.verdict == lp::Verdict::Unbounded) {
+    const int j = outcome.column;
+    for (int i = 1; i < sheet_.StringGrid1.rowCount(); ++i) {
+      marks(StringGrid1)->setMark(j, i, Mark::Line, "column with no positive entry");
+    }
+    marks(StringGrid3)->setMark(j, 0, Mark::Key, "improving column with no positive entry");
+    StringGrid1->scrollTo(StringGrid1->model()->index(0, j));
+  }
+}
+
+void TForm1::clearMarks() {
+  for (GridView* grid : {StringGrid1, StringGrid2, StringGrid3, StringGrid4}) marks(grid)->clearMarks();
+}
+
+QMenu* TForm1::gridMenu(QTableView* grid) const {
+  for (GridView* view : {StringGrid1, StringGrid2, StringGrid3, StringGrid4}) {
+    if (view == grid) return view->menu();
+  }
+  return nullptr;
+}
+
+void TForm1::addGridMenuAction(QAction* action) {
+  for (GridView* grid : {StringGrid1, StringGrid2, StringGrid3, StringGrid4}) grid->menu()->addAction(action);
+}
+
+void TForm1::pointAt(const SheetEntry& entry) {
+  using Control = SheetEntry::Control;
+  activateWindow();  // back from the error box
+  if (entry.control == Control::Edit1) {
+    Edit1->setFocus();
+    Edit1->selectAll();
+    return;
+  }
+  GridView* grid = entry.control == Control::StringGrid1   ? StringGrid1
+                   : entry.control == Control::StringGrid2 ? StringGrid2
+                   : entry.control == Control::StringGrid3 ? StringGrid3
+                                                           : StringGrid4;
+  const int row = entry.control == Control::StringGrid3 ? entry.row : entry.row - 1;
+  const QModelIndex cell = grid->model()->index(row, entry.col);
+  if (!cell.isValid()) return;  // a hidden cell: nothing to show
+  grid->setCurrentIndex(cell);  // which also brings it into view
+  grid->setFocus();
 }
 
 }  // namespace window

@@ -3,7 +3,14 @@
 //
 // Every handler runs through one place, run(), which first lets a cell
 // editor hand over its text and then turns any failure into the error box,
-// after which the window goes on working.
+// after which the window goes on working; when the failure was a number that
+// did not convert, its cell (or the value box) then gets the focus.
+//
+// The grids move together: StringGrid3 sideways with StringGrid1, StringGrid2
+// and StringGrid4 up and down with it, and StringGrid3's columns keep
+// StringGrid1's widths. While a "Steps" box is open the grids mark the step's
+// pivot; after "No optimal solution" they mark its proof until the next
+// command or edit.
 #pragma once
 
 #include <QWidget>
@@ -15,6 +22,7 @@
 #include "sheet/sheet.h"
 #include "tableau/tableau.h"
 #include "tableau/worked_solution.h"
+#include "window/failing_entry.h"
 
 class QGroupBox;
 class QLabel;
@@ -23,10 +31,18 @@ class QPlainTextEdit;
 class QPushButton;
 class QCheckBox;
 class QRadioButton;
+class QAction;
+class QMenu;
+class QScrollBar;
 class QTableView;
+
+namespace lp {
+struct Outcome;
+}
 
 namespace window {
 
+class GridView;
 class UpDown;
 
 // The user's decimal separator: the first character of the locale's decimal
@@ -59,11 +75,30 @@ class TForm1 : public QWidget, private core::UserDialogs {
   const std::string& separator() const { return separator_; }
   double scale() const { return scale_; }
 
+  // Marks the step just made: the pivot cell (row, col) of StringGrid1, which
+  // becomes its current, selected cell, its row and column, and the basis
+  // cell of its row.
+  void markPivot(int row, int col);
+  // Marks what proves there is no optimal solution: the proving rows (their
+  // right-hand sides as the key cells) or the unbounded column (its objective
+  // entry as the key cell). Nothing for an optimal outcome.
+  void markProof(const lp::Outcome& outcome);
+  void clearMarks();
+
+  // The context menu of one of the four grids (nullptr for another widget),
+  // the same menu at every showing; actions added to it stay.
+  [[nodiscard]] QMenu* gridMenu(QTableView* grid) const;
+  // Adds `action` to the context menus of all four grids.
+  void addGridMenuAction(QAction* action);
+
  protected:
   void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  struct StepDialogs;
+
   void showMessage(const std::string& text) override;
   std::optional<std::string> askOpenFileName(const std::string& initialFolder) override;
   std::optional<std::string> askSaveFileName(const std::string& initialFolder) override;
@@ -72,6 +107,10 @@ class TForm1 : public QWidget, private core::UserDialogs {
   void buildControls();
   void bindModels();
   QRect at(int left, int top, int width, int height) const;
+  void linkGrids();
+  void alignGrids();
+  void linkScrollBars(QScrollBar* leader, const QList<QScrollBar*>& followers);
+  void pointAt(const SheetEntry& entry);
 
   sheet::Sheet sheet_;
   tableau::Tableau tableau_;
@@ -81,11 +120,13 @@ class TForm1 : public QWidget, private core::UserDialogs {
   std::optional<tableau::WorkedSolution> lastSolve_;  // what "Save solution" writes
   double scale_ = 1;
   bool placed_ = false;
+  bool linking_ = false;  // a scroll bar is moving the others of its group
+  std::optional<SheetEntry> failedEntry_;  // the entry the last error is about
 
-  QTableView* StringGrid1 = nullptr;
-  QTableView* StringGrid2 = nullptr;
-  QTableView* StringGrid3 = nullptr;
-  QTableView* StringGrid4 = nullptr;
+  GridView* StringGrid1 = nullptr;
+  GridView* StringGrid2 = nullptr;
+  GridView* StringGrid3 = nullptr;
+  GridView* StringGrid4 = nullptr;
   QPushButton* Button1 = nullptr;
   QPushButton* Button2 = nullptr;
   QPushButton* Button3 = nullptr;

@@ -1,6 +1,9 @@
 #include "window/grid_model.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 
 namespace window {
 
@@ -20,17 +23,49 @@ int GridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
-  // The tooltip shows the whole text of a cell too narrow for it.
-  if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole)) {
-    return {};
+  if (!index.isValid()) return {};
+  const int row = index.row() + firstRow();
+  if (role == kMarkRole) return static_cast<int>(mark(index.column(), row));
+  if (role == Qt::AccessibleDescriptionRole) {
+    const auto found = marks_.find({index.column(), row});
+    return found == marks_.end() ? QVariant() : QVariant(found->second.second);
   }
-  return QString::fromStdString(grid_.cell(index.column(), index.row() + firstRow()));
+  // The tooltip shows the whole text of a cell too narrow for it.
+  if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole) return {};
+  return QString::fromStdString(grid_.cell(index.column(), row));
 }
 
 bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!index.isValid() || role != Qt::EditRole) return false;
   grid_.setCell(index.column(), index.row() + firstRow(), value.toString().toStdString());
+  emit edited();
   return true;
+}
+
+void GridModel::setMark(int col, int row, Mark mark, const QString& description) {
+  if (mark == Mark::None) {
+    marks_.erase({col, row});
+  } else {
+    marks_[{col, row}] = {mark, description};
+  }
+  if (col < columnCount() && row >= firstRow() && row - firstRow() < rowCount()) {
+    const QModelIndex at = index(row - firstRow(), col);
+    emit dataChanged(at, at, {kMarkRole, Qt::AccessibleDescriptionRole});
+  }
+}
+
+void GridModel::clearMarks() {
+  if (marks_.empty()) return;
+  marks_.clear();
+  if (rowCount() > 0 && columnCount() > 0) {
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
+                     {kMarkRole, Qt::AccessibleDescriptionRole});
+  }
+}
+
+Mark GridModel::mark(int col, int row) const {
+  const auto found = marks_.find({col, row});
+  return found == marks_.end() ? Mark::None : found->second.first;
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -94,12 +129,66 @@ QWidget* LiveEditDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
                                         const QModelIndex& index) const {
   auto* editor = new QLineEdit(parent);
   editor->setFrame(false);
+  editor->setContextMenuPolicy(Qt::NoContextMenu);  // the grid's own menu, also while editing
   auto* model = const_cast<QAbstractItemModel*>(index.model());
   const QPersistentModelIndex cell(index);
   connect(editor, &QLineEdit::textEdited, editor, [model, cell](const QString& text) {
     if (cell.isValid()) model->setData(cell, text, Qt::EditRole);
   });
   return editor;
+}
+
+void LiveEditDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+  QStyledItemDelegate::initStyleOption(option, index);
+  switch (static_cast<Mark>(index.data(kMarkRole).toInt())) {
+    case Mark::Key:
+      option->backgroundBrush = option->palette.brush(QPalette::Highlight);
+      option->palette.setBrush(QPalette::Text, option->palette.brush(QPalette::HighlightedText));
+      break;
+    case Mark::Line: {
+      const QColor highlight = option->palette.color(QPalette::Highlight);
+      const QColor base = option->palette.color(QPalette::Base);
+      auto mix = [](int a, int b) { return (a + 3 * b) / 4; };
+      option->backgroundBrush = QColor(mix(highlight.red(), base.red()), mix(highlight.green(), base.green()),
+                                       mix(highlight.blue(), base.blue()));
+      break;
+    }
+    case Mark::None:
+      break;
+  }
+}
+
+void LiveEditDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const {
+  QStyledItemDelegate::paint(painter, option, index);
+  if (static_cast<Mark>(index.data(kMarkRole).toInt()) == Mark::None) return;
+  // A frame as well as the fill: it reads where fill and selection look alike.
+  painter->save();
+  const QPalette::ColorRole frame =
+      option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Highlight;
+  painter->setPen(QPen(option.palette.color(frame), 2));
+  painter->setBrush(Qt::NoBrush);
+  painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+  painter->restore();
+}
+
+bool LiveEditDelegate::eventFilter(QObject* object, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    auto* editor = qobject_cast<QWidget*>(object);
+    const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+    if (tab && (key->modifiers() & Qt::ControlModifier) && editor && editor->parentWidget()) {
+      QWidget* view = editor->parentWidget()->parentWidget();  // editor -> viewport -> view
+      emit commitData(editor);
+      emit closeEditor(editor, NoHint);
+      if (view) {
+        QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers());
+        QCoreApplication::sendEvent(view, &again);
+      }
+      return true;
+    }
+  }
+  return QStyledItemDelegate::eventFilter(object, event);
 }
 
 void LiveEditDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {

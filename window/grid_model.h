@@ -3,14 +3,27 @@
 // A grid with a fixed header row shows its row 0 as the horizontal header and
 // rows 1 ... rowCount - 1 as the model's rows; a grid without one shows all
 // its rows. Every change of the grid reaches the view at once.
+//
+// Cells can be marked, to point at them (the pivot of a step, what proves
+// that there is no optimal solution): the mark is the model's kMarkRole, its
+// words for a screen reader the cell's accessible description.
 #pragma once
 
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
+#include <map>
+#include <utility>
 
 #include "sheet/text_grid.h"
 
 namespace window {
+
+enum class Mark {
+  None,
+  Line,  // a cell of the marked row or column
+  Key,   // the cell the mark is about: the pivot, the basis of its row
+};
+inline constexpr int kMarkRole = Qt::UserRole + 1;
 
 class GridModel : public QAbstractTableModel, private sheet::GridListener {
   Q_OBJECT
@@ -26,6 +39,17 @@ class GridModel : public QAbstractTableModel, private sheet::GridListener {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+  // Marks cell (col, row) of the grid (grid coordinates, header row
+  // included), also one hidden now; `description` is what a screen reader
+  // says of it.
+  void setMark(int col, int row, Mark mark, const QString& description);
+  void clearMarks();
+  [[nodiscard]] Mark mark(int col, int row) const;
+
+ signals:
+  // The user changed a cell (typed, pasted): not the program's writes.
+  void edited();
+
  private:
   void cellChanged(int col, int row) override;
   void rowCountAboutToChange(int oldCount, int newCount) override;
@@ -37,20 +61,31 @@ class GridModel : public QAbstractTableModel, private sheet::GridListener {
 
   sheet::TextGrid& grid_;
   bool fixedHeaderRow_;
+  std::map<std::pair<int, int>, std::pair<Mark, QString>> marks_;  // (col, row)
   enum class Resize { None, InsertRows, RemoveRows, InsertCols, RemoveCols } resize_ = Resize::None;
 };
 
-// An editor that stores every keystroke in the cell at once.
+// An editor that stores every keystroke in the cell at once. Draws the marks
+// in the palette's highlight colours, so that they read in any theme, high contrast
+// included: a key cell filled with the highlight, the others of its line
+// framed in it over a tint.
 class LiveEditDelegate : public QStyledItemDelegate {
   Q_OBJECT
 
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override;
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override;
   // Leaves the editor alone when it already shows the cell's text, so that a
   // keystroke's own echo does not move the cursor.
   void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+  // Ctrl+Tab in an editor closes it and goes to the view, which leaves.
+  bool eventFilter(QObject* object, QEvent* event) override;
 };
 
 }  // namespace window

@@ -1,15 +1,12 @@
 #include "window/message_box.h"
 
 #include <QApplication>
-#include <QDialog>
-#include <QDialogButtonBox>
+#include <QEvent>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
-#include <QVBoxLayout>
 
 namespace window {
 
@@ -23,49 +20,57 @@ QString applicationTitle() {
   return titleFromProgramFile(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
 }
 
+namespace {
+
+// Keeps a box centred on `area` whenever its size changes: a message box
+// sets its final size only as it is shown.
+class Centring : public QObject {
+ public:
+  Centring(const QRect& area, QObject* parent) : QObject(parent), area_(area) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize) {
+      auto* box = static_cast<QWidget*>(watched);
+      box->move(area_.center() - QRect(QPoint(), box->frameGeometry().size()).center());  // move() places the frame
+    }
+    return false;
+  }
+
+ private:
+  QRect area_;
+};
+
+}  // namespace
+
 void showBox(QWidget* parent, BoxKind kind, const QString& text) {
-  QDialog box(parent);
+  QMessageBox box(parent);
   box.setObjectName(kind == BoxKind::Error ? "ErrorBox" : "MessageBox");
   box.setWindowTitle(applicationTitle());
-  box.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                     Qt::WindowCloseButtonHint);
-  auto* layout = new QVBoxLayout(&box);
-  auto* row = new QHBoxLayout;
-  layout->addLayout(row);
-  QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
-  const QRect area = screen->availableGeometry();
-  if (kind == BoxKind::Error) {
-    auto* icon = new QLabel(&box);
-    icon->setObjectName("icon");
-    const int size = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
-    icon->setPixmap(box.style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(size, size));
-    icon->setAlignment(Qt::AlignTop);
-    row->addWidget(icon);
-  }
-  auto* label = new QLabel(text, &box);
-  label->setObjectName("text");
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  // One line up to half the screen's width, wrapped beyond it.
-  int widest = 0;
-  for (const QString& line : text.split('\n')) {
-    widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
-  }
-  label->setMinimumWidth(std::min(widest + 2, area.width() / 2));
-  label->setMaximumWidth(area.width() / 2);
-  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  row->addWidget(label);
+  box.setIcon(kind == BoxKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon);
+  box.setTextFormat(Qt::PlainText);
+  box.setText(text);
   // A plain button: the standard OK button would load the style's icon only
   // for it to be dropped.
-  auto* buttons = new QDialogButtonBox(&box);
-  QPushButton* ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
-  ok->setDefault(true);
-  layout->addWidget(buttons, 0, Qt::AlignCenter);
-  // Esc rejects a dialog: with one button that is the same as OK.
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+  box.addButton("OK", QMessageBox::AcceptRole);
+  // A box's only button is its default and its escape button: Enter and Esc
+  // press it.
+
+  // The box wraps at a fixed width of its own; here one line runs up to half
+  // the screen's width and wraps beyond it.
+  QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+  const QRect area = screen->availableGeometry();
+  if (auto* label = box.findChild<QLabel*>("qt_msgbox_label")) {
+    int widest = 0;
+    for (const QString& line : text.split('\n')) {
+      widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+    }
+    label->setMinimumWidth(std::min(widest + 2, area.width() / 2));
+    label->setMaximumWidth(area.width() / 2);
+  }
+  box.installEventFilter(new Centring(area, &box));
   box.adjustSize();
   box.move(area.center() - box.rect().center());
-  ok->setFocus();
   box.exec();
 }
 

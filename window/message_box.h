@@ -1,7 +1,9 @@
 // The two ways the window tells the user something: a message, and the error
-// box. Both are modal, centred on the screen, captioned with the application's
-// title, word-wrapped at half the screen's width, with one "OK" button that
-// Enter and Esc both press.
+// box. Both are modal message boxes (alerts to assistive technology, which
+// reads their text as they open), centred on the screen, captioned with the
+// application's title, word-wrapped at half the screen's width, with one "OK"
+// button that Enter and Esc both press. A message has no icon; the error box
+// has the stop icon.
 #pragma once
 
 #include <QString>

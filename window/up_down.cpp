@@ -19,8 +19,18 @@ UpDown::UpDown(const QString& what, QWidget* parent)
     b.button->setAccessibleName(QString("%1 %2").arg(b.verb, what.toLower()));
   }
   setFocusPolicy(Qt::TabFocus);
-  connect(up_, &QToolButton::clicked, this, &UpDown::up);
-  connect(down_, &QToolButton::clicked, this, &UpDown::down);
+  auto focusBox = [this] {
+    if (box_ && !byKey_) box_->setFocus(Qt::OtherFocusReason);
+    byKey_ = false;
+  };
+  connect(up_, &QToolButton::clicked, this, [this, focusBox] {
+    emit up();
+    focusBox();
+  });
+  connect(down_, &QToolButton::clicked, this, [this, focusBox] {
+    emit down();
+    focusBox();
+  });
 }
 
 void UpDown::resizeEvent(QResizeEvent*) {
@@ -31,8 +41,10 @@ void UpDown::resizeEvent(QResizeEvent*) {
 
 void UpDown::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Up) {
+    byKey_ = true;
     up_->animateClick();
   } else if (event->key() == Qt::Key_Down) {
+    byKey_ = true;
     down_->animateClick();
   } else {
     QWidget::keyPressEvent(event);

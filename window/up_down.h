@@ -1,5 +1,6 @@
 // The up-down arrows attached to a number box: two small arrow buttons that
-// raise `up` and `down` when pressed.
+// raise `up` and `down` when pressed. A click on an arrow leaves the focus in
+// the attached box; the arrow keys press the arrows where the focus is.
 #pragma once
 
 #include <QToolButton>
@@ -15,6 +16,8 @@ class UpDown : public QWidget {
   UpDown(const QString& what, QWidget* parent);
   QToolButton* upButton() const { return up_; }
   QToolButton* downButton() const { return down_; }
+  // The number box the arrows belong to.
+  void setBox(QWidget* box) { box_ = box; }
 
  signals:
   void up();
@@ -27,6 +30,8 @@ class UpDown : public QWidget {
  private:
   QToolButton* up_;
   QToolButton* down_;
+  QWidget* box_ = nullptr;
+  bool byKey_ = false;  // the coming click comes from an arrow key
 };
 
 }  // namespace window

@@ -1,0 +1,144 @@
+#include "window/grid_view.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+
+namespace window {
+
+GridView::GridView(QWidget* parent) : QTableView(parent), menu_(new QMenu(this)) {
+  setTextElideMode(Qt::ElideNone);
+  // Built once and kept: a screen reader reads a menu rebuilt for every
+  // showing as empty from its second showing on.
+  QAction* copy = menu_->addAction("Copy", this, &GridView::copySelection);
+  copy->setShortcut(QKeySequence::Copy);
+  QAction* paste = menu_->addAction("Paste", this, &GridView::paste);
+  paste->setShortcut(QKeySequence::Paste);
+  for (QAction* action : {copy, paste}) action->setShortcutContext(Qt::WidgetShortcut);
+}
+
+void GridView::copySelection() const {
+  // A contiguous selection: the range is the selected cells' bounding box.
+  const QModelIndexList cells = selectionModel()->selectedIndexes();
+  if (cells.isEmpty()) return;
+  int top = cells[0].row(), bottom = top, left = cells[0].column(), right = left;
+  for (const QModelIndex& cell : cells) {
+    top = std::min(top, cell.row());
+    bottom = std::max(bottom, cell.row());
+    left = std::min(left, cell.column());
+    right = std::max(right, cell.column());
+  }
+  QString text;
+  for (int row = top; row <= bottom; ++row) {
+    for (int col = left; col <= right; ++col) {
+      if (col > left) text += '\t';
+      text += model()->index(row, col).data(Qt::EditRole).toString();
+    }
+    text += '\n';
+  }
+  QGuiApplication::clipboard()->setText(text);
+}
+
+void GridView::paste() {
+  const QModelIndex start = currentIndex();
+  if (!start.isValid()) return;
+  QString text = QGuiApplication::clipboard()->text();
+  text.replace("\r\n", "\n");
+  if (text.endsWith('\n')) text.chop(1);
+  const QStringList lines = text.split('\n');
+  for (int k = 0; k < lines.size() && start.row() + k < model()->rowCount(); ++k) {
+    const QStringList texts = lines[k].split('\t');
+    for (int m = 0; m < texts.size() && start.column() + m < model()->columnCount(); ++m) {
+      model()->setData(model()->index(start.row() + k, start.column() + m), texts[m], Qt::EditRole);
+    }
+  }
+}
+
+void GridView::setEdgeMargins(int right, int bottom) {
+  if (right == rightMargin_ && bottom == bottomMargin_) return;
+  rightMargin_ = right;
+  bottomMargin_ = bottom;
+  applyMargins();
+}
+
+void GridView::updateGeometries() {
+  // The table view sets the margins for its headers; the edges are ours.
+  QTableView::updateGeometries();
+  applyMargins();
+}
+
+void GridView::applyMargins() {
+  const QMargins now = viewportMargins();
+  if (now.right() != rightMargin_ || now.bottom() != bottomMargin_) {
+    setViewportMargins(now.left(), now.top(), rightMargin_, bottomMargin_);
+  }
+}
+
+void GridView::leave(bool next) {
+  // QWidget's own rule: the item view's would move within the grid.
+  QWidget::focusNextPrevChild(next);  // NOLINT(bugprone-parent-virtual-call)
+}
+
+QModelIndex GridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  if (action != MoveNext && action != MovePrevious) return QTableView::moveCursor(action, modifiers);
+  // Reading order, without wrapping round: past either end there is no
+  // next cell, and Tab leaves the grid.
+  const int rows = model() ? model()->rowCount() : 0;
+  const int cols = model() ? model()->columnCount() : 0;
+  const QModelIndex current = currentIndex();
+  if (rows == 0 || cols == 0) return {};
+  // With no current cell, Tab starts at the first and Shift+Tab at the last.
+  const int from = current.isValid() ? current.row() * cols + current.column() : action == MoveNext ? -1 : rows * cols;
+  const int at = from + (action == MoveNext ? 1 : -1);
+  if (at < 0 || at >= rows * cols) return {};
+  return model()->index(at / cols, at % cols);
+}
+
+void GridView::keyPressEvent(QKeyEvent* event) {
+  const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+  if (tab && (event->modifiers() & Qt::ControlModifier)) {
+    leave(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+    return;
+  }
+  if (event->matches(QKeySequence::Copy)) {
+    copySelection();
+    return;
+  }
+  if (event->matches(QKeySequence::Paste)) {
+    paste();
+    return;
+  }
+  if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+    const QPoint at = visualRect(currentIndex()).center();
+    QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, at, viewport()->mapToGlobal(at));
+    contextMenuEvent(&menuEvent);
+    return;
+  }
+  QTableView::keyPressEvent(event);
+}
+
+void GridView::contextMenuEvent(QContextMenuEvent* event) {
+  QPoint at = event->pos();
+  if (event->reason() != QContextMenuEvent::Mouse) {
+    const QRect cell = visualRect(currentIndex());
+    at = cell.isValid() ? cell.bottomLeft() : QPoint(0, 0);
+  }
+  menu_->exec(viewport()->mapToGlobal(at));
+  event->accept();
+}
+
+void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  const bool forward = hint == QAbstractItemDelegate::EditNextItem;
+  if ((forward || hint == QAbstractItemDelegate::EditPreviousItem) &&
+      !moveCursor(forward ? MoveNext : MovePrevious, Qt::NoModifier).isValid()) {
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    leave(forward);
+    return;
+  }
+  QTableView::closeEditor(editor, hint);
+}
+
+}  // namespace window
