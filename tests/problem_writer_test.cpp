@@ -23,6 +23,7 @@
 #include "number_text/number_text.h"
 #include "problem_file/loader.h"
 #include "problem_file/sheet_reader.h"
+#include "problem_file/text_reader.h"
 #include "problem_writer/atomic_file.h"
 #include "problem_writer/problem_formats.h"
 #include "problem_writer/save.h"
@@ -128,6 +129,66 @@ TEST_F(Files, TheLoadFormatIsWhatLoadingReads) {
   EXPECT_EQ(problem_writer::shortestText(1e20), "1e+20");
 }
 
+// The program of a sheet, field by field, exactly.
+void expectSamePrograms(const lp::Program& a, const lp::Program& b, const std::string& name) {
+  EXPECT_EQ(a.maximise, b.maximise) << name;
+  EXPECT_EQ(a.numR, b.numR) << name;
+  EXPECT_EQ(a.numS, b.numS) << name;
+  EXPECT_EQ(a.c, b.c) << name;
+  EXPECT_EQ(a.v, b.v) << name;
+  EXPECT_EQ(a.A, b.A) << name;
+  EXPECT_EQ(a.b, b.b) << name;
+  EXPECT_EQ(a.basis, b.basis) << name;
+}
+
+TEST_F(Files, SheetsHoldingFractionsComeBackExactly) {
+  const struct {
+    const char* name;
+    const char* separator;
+    TypedProblem problem;
+    bool shortFractions = true;  // each fits the grids' 15 digits
+  } cases[] = {
+      {"thirds and sevenths", ".", {true, {"1/3", "-2/7"}, {{"2/3", "1", "1/3"}, {"0", "-22/7", "5/3"}}, {"1", "2"}, "1/9"}},
+      {"fractions beside decimals, not in lowest terms", ".", {false, {"0.1", "-2/6", "1/4"}, {{"0.2", "4/8", "-3/9", "1E-7"}, {"1/10", "-1.5", "10/4", "7/3"}}, {"3", "1"}, "-0.05"}},
+      {"comma separator", ",", {false, {"0,5", "1/3"}, {{"1,25", "-5/6", "2"}, {"1", "2/3", "0,1"}}, {"2", "1"}, "4/3"}},
+      {"long fractions", ".", {false, {"123456789012345678901/3", "1/98765432109876543210"}, {{"1", "0", "-12345678901234567890123456789/987654321"}, {"0", "1", "1"}}, {"1", "2"}, ""}, false},
+  };
+  for (const auto& c : cases) {
+    sheet::Sheet typed;
+    type(typed, c.problem);
+    const lp::Program program = problem_file::readSheet(typed, c.separator);
+    const std::string file = path("saved.txt");
+    problem_writer::saveProblem(file, program);
+    expectSamePrograms(problem_file::loadProgram(file), program, std::string(c.name) + "\n" + readFile(file));
+    // Loaded into a sheet, the sheet states the same program for the next
+    // solve; a fraction too long for the grids' 15 digits shows as decimals.
+    if (!c.shortFractions) continue;
+    sheet::Sheet loaded;
+    sheet::FormCreate(loaded);
+    tableau::Tableau t;
+    problem_file::loadIntoSheet(file, t, loaded, c.separator);
+    expectSamePrograms(problem_file::readSheet(loaded, c.separator), program, c.name);
+  }
+}
+
+TEST_F(Files, TheLoadFormatWritesFractionsOnlyWhereDecimalsFallShort) {
+  sheet::Sheet s;
+  // The third objective cell has 64 bytes in lowest terms, the fourth 65.
+  const std::string fits = "1/" + std::string(61, '9') + "7";
+  const std::string tooLong = "1/1" + std::string(61, '9') + "7";
+  type(s, {false, {"1/3", "0.1", fits, tooLong}, {{"-2/6", "1/4", "1/2", "3/5", "2.5E-7"}, {"1", "0", "0", "1", "-10/3"}}, {"1", "4"}, "1/7"});
+  const lp::Program p = problem_file::readSheet(s, ".");
+  EXPECT_EQ(problem_writer::loadFormatText(p),
+            "min\n2 4\n1/3 0.1 " + fits + " " + problem_writer::shortestText(number_text::nearestDouble(mpq_class(tooLong))) +
+                " 1/7\n-1/3 0.25 0.5 0.6 2.5e-07\n1 0 0 1 -10/3\n1 4\n");
+  EXPECT_EQ(fits.size(), problem_file::kRealTokenLength);
+  // Solvers read no fractions: the LP and MPS files keep the nearest double's text.
+  for (const std::string& text : {problem_writer::cplexLpText(p), problem_writer::freeMpsText(p)}) {
+    EXPECT_EQ(text.find('/'), std::string::npos) << text;
+    EXPECT_NE(text.find("0.3333333333333333"), std::string::npos) << text;
+  }
+}
+
 TEST_F(Files, ABadCellRefusesTheSaveBeforeAnythingIsWritten) {
   const TypedProblem good{false, {"1", "2"}, {{"1", "0", "4"}, {"0", "1", "6"}}, {"1", "2"}, "5"};
   const struct {
@@ -229,6 +290,7 @@ TEST_F(Files, GlpsolReadsTheLpAndMpsFilesAndFindsOurOptimum) {
       {"unbounded", {true, {"1", "0", "0", "0"}, {{"1", "-1", "1", "0", "1"}, {"0", "-1", "0", "1", "2"}}, {"3", "4"}, "0"}},
       {"infeasible", {false, {"1", "1", "0"}, {{"1", "1", "1", "-1"}, {"1", "0", "0", "2"}}, {"3", "1"}, "0"}},
       {"no costs, a variable in no row", {false, {"0", "0", "0"}, {{"1", "0", "0", "3"}, {"0", "1", "0", "4"}}, {"1", "2"}, ""}},
+      {"max, fractions", {true, {"1/3", "2/7", "0", "0"}, {{"1/2", "1", "1", "0", "10/3"}, {"3", "-1/6", "0", "1", "5"}}, {"3", "4"}, "-1/9"}},
   };
   for (const auto& c : cases) {
     sheet::Sheet s;
