@@ -121,13 +121,11 @@ void showProgram(const lp::Program& p, tableau::Tableau& t, sheet::Sheet& sheet,
   for (int i = 1; i <= p.numR; ++i) t.basis[i] = static_cast<std::int8_t>(p.basis[i - 1]);
   tableau::ShowTable(t, sheet, separator);
   // The grids show each double's 15 digits; where those are not the loaded
-  // value and a fraction says it in as few, the cell holds the fraction, so
-  // that the next solve reads what the file held.
+  // value, the cell holds its fraction, so that the next solve reads what the
+  // file held (a fraction past 15 digits is the same decimals again).
   auto exactly = [&](const lp::Rational& x, auto&& set) {
     const std::string shown = number_text::floatToText(number_text::nearestDouble(x), separator);
-    if (number_text::textToRational(shown, separator) == x) return;
-    const std::string fraction = number_text::rationalToText(x, separator);
-    if (fraction.find('/') != std::string::npos) set(fraction);
+    if (number_text::textToRational(shown, separator) != x) set(number_text::rationalToText(x, separator));
   };
   for (int j = 1; j <= p.numS; ++j) {
     exactly(p.c[j - 1], [&](const std::string& text) { sheet.StringGrid3.setCell(j, 0, text); });

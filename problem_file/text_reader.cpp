@@ -169,10 +169,8 @@ double readReal(TextReader& reader) {
 mpq_class readExactReal(TextReader& reader) {
   const auto text = reader.token(kRealTokenLength);
   if (!text) return 0;
-  if (const auto q = fraction(*text)) {
-    // The same rule as for a decimal: beyond the double range fails, too small is 0.
-    return number_text::nearestDouble(*q) == 0 ? mpq_class(0) : *q;
-  }
+  // No fraction of 64 bytes lies beyond the double range or below it.
+  if (const auto q = fraction(*text)) return *q;
   const PlainReal r = plainReal(*text);
   // The double conversion decides the failures and what counts as 0, as readReal.
   if (number_text::storeDouble(number_text::plainTextToFloat(r.text)) == 0) return 0;

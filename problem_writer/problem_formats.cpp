@@ -19,9 +19,8 @@ std::string loadFormatNumber(const lp::Rational& value) {
   const std::string decimal = text(value);
   problem_file::TextReader reader(decimal);
   if (problem_file::readExactReal(reader) == value) return decimal;
-  lp::Rational lowest = value;
-  lowest.canonicalize();
-  const std::string fraction = lowest.get_str();
+  // Rationals are kept in lowest terms, so this is "p/q" in lowest terms.
+  const std::string fraction = value.get_str();
   return fraction.size() <= problem_file::kRealTokenLength ? fraction : decimal;
 }
 
