@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -171,13 +172,19 @@ std::vector<std::string> outcomeLines(const WorkedSolution& ws, bool fractions) 
   return lines;
 }
 
-// The two sensitivity tables of an optimum, in the writer's number style;
-// none after "No optimal solution".
+// The sensitivity of the optimum at the final basis; none after "No optimal
+// solution".
+std::optional<teach::Sensitivity> sensitivityOf(const WorkedSolution& ws) {
+  if (ws.outcome.verdict != lp::Verdict::Optimal || ws.tableaux.empty()) return std::nullopt;
+  return teach::sensitivity(ws.program, ws.tableaux.back());
+}
+
+// Its two tables, in the writer's number style; none after "No optimal solution".
 std::vector<teach::TextTable> sensitivityTables(const WorkedSolution& ws, bool fractions) {
-  if (ws.outcome.verdict != lp::Verdict::Optimal || ws.tableaux.empty()) return {};
-  const teach::Sensitivity s = teach::sensitivity(ws.program, ws.tableaux.back());
+  const auto s = sensitivityOf(ws);
+  if (!s) return {};
   const teach::NumberStyle style{fractions, "."};
-  return {teach::constraintsTable(s, style), teach::variablesTable(s, style)};
+  return {teach::constraintsTable(*s, style), teach::variablesTable(*s, style)};
 }
 
 // --- plain text -----------------------------------------------------------
@@ -219,9 +226,8 @@ std::string plainText(const WorkedSolution& ws, bool fractions) {
   }
   out << "\nOutcome\n";
   for (const auto& line : outcomeLines(ws, fractions)) out << "  " << line << '\n';
-  if (ws.outcome.verdict == lp::Verdict::Optimal && !ws.tableaux.empty()) {
-    const auto lines = teach::sensitivityLines(
-        teach::sensitivity(ws.program, ws.tableaux.back()), teach::NumberStyle{fractions, "."});
+  if (const auto s = sensitivityOf(ws)) {
+    const auto lines = teach::sensitivityLines(*s, teach::NumberStyle{fractions, "."});
     // The heading as the other sections have it, its tables indented under it.
     out << '\n' << lines.front() << '\n';
     for (std::size_t k = 1; k < lines.size(); ++k) out << "  " << lines[k] << '\n';
@@ -327,7 +333,8 @@ std::string htmlText(const WorkedSolution& ws, bool fractions) {
   for (const auto& t : tables) {
     // The table named by its heading, so that a screen reader announces it;
     // "-∞" and "+∞" are written as the characters (the page is UTF-8).
-    const std::string id = t.name == "Constraints" ? "constraints" : "variables";
+    std::string id = t.name;
+    std::transform(id.begin(), id.end(), id.begin(), [](unsigned char ch) { return std::tolower(ch); });
     out << "<h3 id=\"" << id << "\">" << escapeHtml(t.name) << "</h3>\n<table aria-labelledby=\"" << id
         << "\">\n<tr>";
     for (const auto& h : t.header) out << "<th scope=\"col\">" << escapeHtml(h) << "</th>";
