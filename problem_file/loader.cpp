@@ -11,6 +11,7 @@
 
 #include "core/error.h"
 #include "number_text/exact_text.h"
+#include "number_text/number_text.h"
 #include "problem_file/io_error.h"
 #include "tableau/display.h"
 
@@ -119,6 +120,23 @@ void showProgram(const lp::Program& p, tableau::Tableau& t, sheet::Sheet& sheet,
   t.basis.assign(p.numR + 1, 0);
   for (int i = 1; i <= p.numR; ++i) t.basis[i] = static_cast<std::int8_t>(p.basis[i - 1]);
   tableau::ShowTable(t, sheet, separator);
+  // The grids show each double's 15 digits; where those are not the loaded
+  // value, the cell holds its fraction, so that the next solve reads what the
+  // file held (a fraction past 15 digits is the same decimals again).
+  auto exactly = [&](const lp::Rational& x, auto&& set) {
+    const std::string shown = number_text::floatToText(number_text::nearestDouble(x), separator);
+    if (number_text::textToRational(shown, separator) != x) set(number_text::rationalToText(x, separator));
+  };
+  for (int j = 1; j <= p.numS; ++j) {
+    exactly(p.c[j - 1], [&](const std::string& text) { sheet.StringGrid3.setCell(j, 0, text); });
+  }
+  exactly(p.v, [&](const std::string& text) { sheet.Edit1.setText(text); });
+  for (int i = 1; i <= p.numR; ++i) {
+    for (int j = 1; j <= p.numS; ++j) {
+      exactly(p.A[i - 1][j - 1], [&](const std::string& text) { sheet.StringGrid1.setCell(j, i, text); });
+    }
+    exactly(p.b[i - 1], [&](const std::string& text) { sheet.StringGrid4.setCell(0, i, text); });
+  }
 }
 
 void loadIntoSheet(const std::string& path, tableau::Tableau& t, sheet::Sheet& sheet,

@@ -9,6 +9,9 @@
 //               rest of its last line is ignored
 //   numR whole numbers, the basis indices of the constraint rows
 // Example (the lines separated by ";"):  max; 2 4; 3 2 0 0 0; 1 1 1 0 4; 2 1 0 1 6; 3 4
+// A real is a decimal with "." (2.5, -3, 1e-3, .5) or a fraction "p/q" (an
+// optional sign, digits, "/", digits: 1/3, -2/7), read exactly; a zero
+// denominator is "Invalid numeric input" (text_reader.h has the token rules).
 //
 // Loading is all or nothing: the whole file is read into an lp::Program
 // first, and only a program read to its end reaches the sheet.
@@ -40,8 +43,12 @@ namespace problem_file {
 
 // Writes a program into the sheet as a load does: the type, the size
 // (ChangeMatrix), the tableau arrays (the objective row as c and v, the
-// constraint rows, the basis) and then the sheet (ShowTable). A value beyond
-// the 64-bit range throws "Floating point overflow" before anything changes.
+// constraint rows, the basis) and then the sheet (ShowTable). A value whose
+// number text would not read back to it, but that has a short fraction,
+// shows as that fraction, so that the sheet states the loaded program:
+// 1/3 shows "1/3" (not "0.333333333333333"), while 0.1 shows "0.1". A value
+// beyond the 64-bit range throws "Floating point overflow" before anything
+// changes.
 void showProgram(const lp::Program& p, tableau::Tableau& t, sheet::Sheet& sheet,
                  std::string_view separator);
 

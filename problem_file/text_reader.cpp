@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "core/error.h"
+#include "number_text/exact_text.h"
 #include "number_text/number_text.h"
 #include "problem_file/io_error.h"
 
@@ -134,17 +135,42 @@ PlainReal plainReal(const std::string& s) {
   return r;
 }
 
+// A token "p/q": an optional sign, digits, "/", digits, in lowest terms.
+// Nothing when the token has no "/"; "Invalid numeric input" for any other
+// token with one, and for a zero denominator.
+std::optional<mpq_class> fraction(const std::string& s) {
+  const std::size_t slash = s.find('/');
+  if (slash == std::string::npos) return std::nullopt;
+  const std::size_t first = s[0] == '+' || s[0] == '-' ? 1 : 0;
+  auto allDigits = [&](std::size_t from, std::size_t to) {
+    if (from >= to) return false;
+    for (std::size_t k = from; k < to; ++k) {
+      if (!isDigit(s[k])) return false;
+    }
+    return true;
+  };
+  if (!allDigits(first, slash) || !allDigits(slash + 1, s.size())) throw invalidInput();
+  const mpz_class q(s.substr(slash + 1), 10);
+  if (q == 0) throw invalidInput();
+  mpq_class value(mpz_class(s.substr(first, slash - first), 10), q);
+  value.canonicalize();
+  return s[0] == '-' ? mpq_class(-value) : value;
+}
+
 }  // namespace
 
 double readReal(TextReader& reader) {
-  const auto text = reader.token(64);
+  const auto text = reader.token(kRealTokenLength);
   if (!text) return 0;
+  if (const auto q = fraction(*text)) return number_text::nearestDouble(*q);
   return number_text::storeDouble(number_text::plainTextToFloat(plainReal(*text).text));
 }
 
 mpq_class readExactReal(TextReader& reader) {
-  const auto text = reader.token(64);
+  const auto text = reader.token(kRealTokenLength);
   if (!text) return 0;
+  // No fraction of 64 bytes lies beyond the double range or below it.
+  if (const auto q = fraction(*text)) return *q;
   const PlainReal r = plainReal(*text);
   // The double conversion decides the failures and what counts as 0, as readReal.
   if (number_text::storeDouble(number_text::plainTextToFloat(r.text)) == 0) return 0;

@@ -4,11 +4,25 @@
 #include <sstream>
 
 #include "number_text/exact_text.h"
+#include "problem_file/text_reader.h"
 
 namespace problem_writer {
 namespace {
 
 std::string text(const lp::Rational& value) { return shortestText(number_text::nearestDouble(value)); }
+
+// A number of the problem file: the shortest double text where the loader
+// reads that back as the value itself ("0.1", "2.5e-07"), else the fraction
+// "p/q" in lowest terms ("1/3"). A fraction too long for one token (64
+// bytes) falls back to the double's text, the nearest the file can say.
+std::string loadFormatNumber(const lp::Rational& value) {
+  const std::string decimal = text(value);
+  problem_file::TextReader reader(decimal);
+  if (problem_file::readExactReal(reader) == value) return decimal;
+  // Rationals are kept in lowest terms, so this is "p/q" in lowest terms.
+  const std::string fraction = value.get_str();
+  return fraction.size() <= problem_file::kRealTokenLength ? fraction : decimal;
+}
 
 std::string name(char prefix, int index) { return std::string(1, prefix) + std::to_string(index); }
 
@@ -47,11 +61,11 @@ std::string shortestText(double value) {
 std::string loadFormatText(const lp::Program& p) {
   std::ostringstream out;
   out << (p.maximise ? "max" : "min") << '\n' << p.numR << ' ' << p.numS << '\n';
-  for (const auto& cj : p.c) out << text(cj) << ' ';
-  out << text(p.v) << '\n';
+  for (const auto& cj : p.c) out << loadFormatNumber(cj) << ' ';
+  out << loadFormatNumber(p.v) << '\n';
   for (int i = 0; i < p.numR; ++i) {
-    for (const auto& a : p.A[i]) out << text(a) << ' ';
-    out << text(p.b[i]) << '\n';
+    for (const auto& a : p.A[i]) out << loadFormatNumber(a) << ' ';
+    out << loadFormatNumber(p.b[i]) << '\n';
   }
   for (int i = 0; i < p.numR; ++i) out << (i ? " " : "") << p.basis[i];
   out << '\n';

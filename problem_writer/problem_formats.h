@@ -3,8 +3,10 @@
 //
 // All three state the program of lp/program.h:
 //   minimise (or maximise)  z = c.x - v   subject to  A x = b,  x >= 0.
-// Numbers are the shortest text that reads back to the same 64-bit float
-// (the nearest double of each exact value), with ".".
+// In the solver formats numbers are the shortest text that reads back to the
+// same 64-bit float (the nearest double of each exact value), with ".":
+// solvers read no fractions. The problem file holds each value exactly where
+// it can (loadFormatText).
 #pragma once
 
 #include <string>
@@ -19,7 +21,11 @@ namespace problem_writer {
 
 // The problem file: the type line ("max" or "min"), "numR numS", the
 // objective row c_1 ... c_numS v, the constraint rows a_i1 ... a_i,numS b_i,
-// and the basis indices on the last line.
+// and the basis indices on the last line. A number is the shortest double
+// text where the loader reads that back as the value itself, else "p/q" in
+// lowest terms, so that loading gives back the same program: 0.1 -> "0.1",
+// 1/3 -> "1/3", -2/6 -> "-1/3". Only a fraction longer than a token (64
+// bytes) is written as its nearest double's text.
 //   max, c = 3 2, v = 0, rows (1 1 | 4), (2 1 | 6), basis 1 2
 //     -> "max\n2 2\n3 2 0\n1 1 4\n2 1 6\n1 2\n"
 [[nodiscard]] std::string loadFormatText(const lp::Program& p);

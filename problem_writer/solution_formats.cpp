@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <sstream>
 #include <vector>
 
 #include "number_text/exact_text.h"
 #include "number_text/number_text.h"
+#include "teach/sensitivity.h"
 
 namespace problem_writer {
 namespace {
@@ -170,6 +172,21 @@ std::vector<std::string> outcomeLines(const WorkedSolution& ws, bool fractions) 
   return lines;
 }
 
+// The sensitivity of the optimum at the final basis; none after "No optimal
+// solution".
+std::optional<teach::Sensitivity> sensitivityOf(const WorkedSolution& ws) {
+  if (ws.outcome.verdict != lp::Verdict::Optimal || ws.tableaux.empty()) return std::nullopt;
+  return teach::sensitivity(ws.program, ws.tableaux.back());
+}
+
+// Its two tables, in the writer's number style; none after "No optimal solution".
+std::vector<teach::TextTable> sensitivityTables(const WorkedSolution& ws, bool fractions) {
+  const auto s = sensitivityOf(ws);
+  if (!s) return {};
+  const teach::NumberStyle style{fractions, "."};
+  return {teach::constraintsTable(*s, style), teach::variablesTable(*s, style)};
+}
+
 // --- plain text -----------------------------------------------------------
 
 std::string plainText(const WorkedSolution& ws, bool fractions) {
@@ -209,6 +226,12 @@ std::string plainText(const WorkedSolution& ws, bool fractions) {
   }
   out << "\nOutcome\n";
   for (const auto& line : outcomeLines(ws, fractions)) out << "  " << line << '\n';
+  if (const auto s = sensitivityOf(ws)) {
+    const auto lines = teach::sensitivityLines(*s, teach::NumberStyle{fractions, "."});
+    // The heading as the other sections have it, its tables indented under it.
+    out << '\n' << lines.front() << '\n';
+    for (std::size_t k = 1; k < lines.size(); ++k) out << "  " << lines[k] << '\n';
+  }
   return out.str();
 }
 
@@ -246,6 +269,12 @@ std::string csvText(const WorkedSolution& ws, bool fractions) {
   }
   out += "\r\n" + csvRow({"Outcome"});
   for (const auto& line : outcomeLines(ws, fractions)) out += csvRow({line});
+  const auto tables = sensitivityTables(ws, fractions);
+  if (!tables.empty()) out += "\r\n" + csvRow({"Sensitivity"});
+  for (const auto& t : tables) {
+    out += csvRow({t.name}) + csvRow(t.header);
+    for (const auto& row : t.rows) out += csvRow(row);
+  }
   return out;
 }
 
@@ -298,7 +327,26 @@ std::string htmlText(const WorkedSolution& ws, bool fractions) {
   }
   out << "<h2>Outcome</h2>\n<ul>\n";
   for (const auto& line : outcomeLines(ws, fractions)) out << "<li>" << escapeHtml(line) << "</li>\n";
-  out << "</ul>\n</body>\n</html>\n";
+  out << "</ul>\n";
+  const auto tables = sensitivityTables(ws, fractions);
+  if (!tables.empty()) out << "<h2>Sensitivity</h2>\n";
+  for (const auto& t : tables) {
+    // The table named by its heading, so that a screen reader announces it;
+    // "-∞" and "+∞" are written as the characters (the page is UTF-8).
+    std::string id = t.name;
+    std::transform(id.begin(), id.end(), id.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    out << "<h3 id=\"" << id << "\">" << escapeHtml(t.name) << "</h3>\n<table aria-labelledby=\"" << id
+        << "\">\n<tr>";
+    for (const auto& h : t.header) out << "<th scope=\"col\">" << escapeHtml(h) << "</th>";
+    out << "</tr>\n";
+    for (const auto& row : t.rows) {
+      out << "<tr><th scope=\"row\">" << escapeHtml(row.front()) << "</th>";
+      for (std::size_t k = 1; k < row.size(); ++k) out << "<td>" << escapeHtml(row[k]) << "</td>";
+      out << "</tr>\n";
+    }
+    out << "</table>\n";
+  }
+  out << "</body>\n</html>\n";
   return out.str();
 }
 
@@ -382,7 +430,27 @@ std::string texText(const WorkedSolution& ws, bool fractions) {
     }
     out << "\\item " << text << "\n";
   }
-  out << "\\end{itemize}\n\\end{document}\n";
+  out << "\\end{itemize}\n";
+  const auto tables = sensitivityTables(ws, fractions);
+  if (!tables.empty()) out << "\\subsection*{Sensitivity}\n";
+  for (const auto& t : tables) {
+    out << "\\subsubsection*{" << t.name << "}\n\\begin{tabular}{l" << std::string(t.header.size() - 1, 'r')
+        << "}\n";
+    for (std::size_t k = 0; k < t.header.size(); ++k) out << (k ? " & " : "") << t.header[k];
+    out << " \\\\\n\\hline\n";
+    for (const auto& row : t.rows) {
+      out << texVariables(row.front());
+      for (std::size_t k = 1; k < row.size(); ++k) {
+        const std::string& cell = row[k];
+        out << " & $"
+            << (cell == "-∞" ? std::string("-\\infty") : cell == "+∞" ? std::string("+\\infty") : texNumber(cell))
+            << "$";
+      }
+      out << " \\\\\n";
+    }
+    out << "\\end{tabular}\n\n";
+  }
+  out << "\\end{document}\n";
   return out.str();
 }
 

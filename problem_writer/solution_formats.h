@@ -1,6 +1,9 @@
 // Writing the worked solution of a solve: the problem as solved, every
 // tableau in order with the pivot of its step marked and the entering and
-// leaving variables named, and the outcome.
+// leaving variables named, the outcome, and after an optimum a last section
+// "Sensitivity" with the tables "Constraints" and "Variables" of
+// teach/sensitivity.h (open ends "-∞" and "+∞", in LaTeX $-\infty$ and
+// $+\infty$).
 //
 // Numbers are the grids' own number text with "." (15 significant digits,
 // floatToText of the nearest double), or with `fractions` the fractions view

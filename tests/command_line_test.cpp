@@ -99,6 +99,54 @@ TEST_F(CommandLine, FormatAndOutputPickWhatIsWritten) {
   EXPECT_EQ(first, "Worked solution");
 }
 
+// A textbook problem whose tableaux hold thirds and halves.
+const char kWyndor[] = "max\n3 5\n3 5 0 0 0 0\n1 0 1 0 0 4\n0 2 0 1 0 12\n3 2 0 0 1 18\n3 4 5\n";
+
+TEST_F(CommandLine, TheWorkedSolutionEndsWithTheSensitivityOfTheOptimum) {
+  EXPECT_EQ(run({"--steps", write("w.txt", kWyndor)}), command_line::kOptimum) << err.str();
+  const std::string text = out.str();
+  const auto at = text.find("\nSensitivity\n  Constraints\n  Row  Shadow price  b from  b to\n");
+  ASSERT_NE(at, std::string::npos) << text;
+  EXPECT_GT(at, text.find("\nOutcome\n"));
+  EXPECT_NE(text.find("\n  2    1.5           6       18\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n  x4        0      -1.5          -∞      1.5\n"), std::string::npos) << text;
+
+  EXPECT_EQ(run({"--steps", write("u.txt", kUnbounded)}), command_line::kNoOptimum);
+  EXPECT_EQ(out.str().find("Sensitivity"), std::string::npos);
+}
+
+TEST_F(CommandLine, SavedSolutionsWithFractionsWriteFractionsInEveryFormat) {
+  const std::string problem = write("w.txt", kWyndor);
+  auto saved = [&](const std::string& name, bool fractions) {
+    const std::string target = (folder / name).string();
+    std::vector<std::string> args{"--steps", "--output", target, problem};
+    if (fractions) args.insert(args.begin() + 1, "--fractions");
+    EXPECT_EQ(run(args), command_line::kOptimum) << err.str();
+    std::ifstream in(target, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  // LaTeX: \frac, and no decimal third, in the tableaux and in the sensitivity.
+  const std::string tex = saved("s.tex", true);
+  EXPECT_NE(tex.find("$\\frac{1}{3}$"), std::string::npos);
+  EXPECT_NE(tex.find("$-\\frac{1}{3}$"), std::string::npos);
+  EXPECT_NE(tex.find("2 & $\\frac{3}{2}$ & $6$ & $18$"), std::string::npos) << tex;
+  EXPECT_EQ(tex.find("0.333333333333333"), std::string::npos);
+  EXPECT_EQ(tex.find("1/3"), std::string::npos);
+  EXPECT_NE(saved("d.tex", false).find("0.333333333333333"), std::string::npos);
+  // The other formats: "p/q".
+  for (const char* name : {"s.txt", "s.csv", "s.html", "s"}) {
+    const std::string text = saved(name, true);
+    EXPECT_NE(text.find("1/3"), std::string::npos) << name;
+    EXPECT_NE(text.find("-1/3"), std::string::npos) << name;
+    EXPECT_NE(text.find("3/2"), std::string::npos) << name;
+    EXPECT_EQ(text.find("0.333333333333333"), std::string::npos) << name;
+    EXPECT_EQ(text.find("\\frac"), std::string::npos) << name;
+    EXPECT_NE(saved(name, false).find("0.333333333333333"), std::string::npos) << name;
+  }
+}
+
 TEST_F(CommandLine, ExportWritesTheFormatTheNamePicks) {
   const std::string problem = write("p.txt", kOptimum);
   const struct {

@@ -15,6 +15,7 @@
 
 #include "core/error.h"
 #include "problem_file/io_error.h"
+#include "problem_file/sheet_reader.h"
 #include "recording_dialogs.h"
 #include "tableau/simplex.h"
 
@@ -172,6 +173,42 @@ TEST(TextReaderTokens, RealsFollowTheFileGrammar) {
   }
 }
 
+TEST(TextReaderTokens, FractionsAreReadExactly) {
+  const struct {
+    const char* token;
+    mpq_class value;
+  } accepted[] = {{"1/3", mpq_class(1, 3)},   {"-2/6", mpq_class(-1, 3)}, {"+4/2", mpq_class(2)},
+                  {"0/5", mpq_class(0)},      {"-0/7", mpq_class(0)},     {"007/014", mpq_class(1, 2)},
+                  {"22/7", mpq_class(22, 7)}, {"1/1", mpq_class(1)},
+                  {"12345678901234567890/3", mpq_class(mpz_class("4115226300411522630"))}};
+  for (const auto& c : accepted) {
+    TextReader exact(c.token);
+    EXPECT_EQ(problem_file::readExactReal(exact), c.value) << c.token;
+    TextReader nearest(c.token);
+    EXPECT_EQ(problem_file::readReal(nearest), c.value.get_d()) << c.token;
+  }
+  for (const char* token : {"1/0", "-3/0", "0/00", "1/", "/3", "-/3", "/", "1.5/2", "1/2.5", "1/-2", "1/+2",
+                            "1//2", "1/2/3", "1e2/3", "1/2e3", "1/2x", "--1/2", "1,5/2", "0x1/2", "$1/2"}) {
+    for (bool exact : {false, true}) {
+      TextReader reader(token);
+      try {
+        if (exact) {
+          (void)problem_file::readExactReal(reader);
+        } else {
+          (void)problem_file::readReal(reader);
+        }
+        ADD_FAILURE() << "read '" << token << "'";
+      } catch (const core::Error& e) {
+        EXPECT_EQ(e.message(), "Invalid numeric input") << token;
+      }
+    }
+  }
+  // A fraction is one token: what follows the blank is the next number.
+  TextReader two("1/2 /3");
+  EXPECT_EQ(problem_file::readExactReal(two), mpq_class(1, 2));
+  EXPECT_THROW((void)problem_file::readExactReal(two), core::Error);
+}
+
 TEST(TextReaderTokens, WholeNumbersAndTokenLimits) {
   TextReader ints("12 -7 $FF 0x10 x1F $FFFFFFFF +3");
   for (int expected : {12, -7, 255, 16, 31, -1, 3}) EXPECT_EQ(problem_file::readInteger(ints), expected);
@@ -256,6 +293,31 @@ TEST(ReadProgram, TokensAreReadAsTheExactDecimalsTheySpell) {
   EXPECT_EQ(p.b[0], 3);
   EXPECT_EQ(p.A[1][0], 0);  // too small for a double: 0, as the grids would show it
   EXPECT_EQ(p.basis, (std::vector<int>{44, -1}));
+}
+
+TEST_F(Load, FractionsShowAsFractionsSoThatTheSheetStatesTheLoadedProgram) {
+  const std::string file = write("p.txt", "min\n2 3\n1/3 0.1 -2/6 22/7\n1 1/4 1 2/3\n0 1 1 1/2\n1 3\n");
+  ASSERT_EQ(load(file), "");
+  EXPECT_EQ(s.StringGrid3.cell(1, 0), "1/3");
+  EXPECT_EQ(s.StringGrid3.cell(2, 0), "0.1");   // its decimals say it exactly
+  EXPECT_EQ(s.StringGrid3.cell(3, 0), "-1/3");
+  EXPECT_EQ(s.Edit1.text(), "22/7");
+  EXPECT_EQ(s.StringGrid1.cell(2, 1), "0.25");  // so do these
+  EXPECT_EQ(s.StringGrid4.cell(0, 1), "2/3");
+  EXPECT_EQ(s.StringGrid4.cell(0, 2), "0.5");
+  // The sheet, read as the solve reads it, is the file's program exactly.
+  const lp::Program loaded = problem_file::loadProgram(file);
+  const lp::Program shown = problem_file::readSheet(s, ".");
+  EXPECT_EQ(shown.c, loaded.c);
+  EXPECT_EQ(shown.v, loaded.v);
+  EXPECT_EQ(shown.A, loaded.A);
+  EXPECT_EQ(shown.b, loaded.b);
+  EXPECT_EQ(shown.c[0], mpq_class(1, 3));
+  // A zero denominator fails as any bad number, and changes nothing.
+  const auto before = s.StringGrid3.cell(1, 0);
+  EXPECT_EQ(loadBytes("max\n2 2\n1 1/0 0\n1 0 4\n0 1 6\n1 2\n"), "Invalid numeric input");
+  EXPECT_EQ(s.StringGrid3.cell(1, 0), before);
+  EXPECT_EQ(s.RadioGroup1.itemIndex(), 0);
 }
 
 TEST_F(Load, FileErrorsHaveTheirTexts) {

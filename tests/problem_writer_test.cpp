@@ -23,6 +23,7 @@
 #include "number_text/number_text.h"
 #include "problem_file/loader.h"
 #include "problem_file/sheet_reader.h"
+#include "problem_file/text_reader.h"
 #include "problem_writer/atomic_file.h"
 #include "problem_writer/problem_formats.h"
 #include "problem_writer/save.h"
@@ -30,6 +31,7 @@
 #include "recording_dialogs.h"
 #include "sheet_fixture.h"
 #include "tableau/simplex.h"
+#include "teach/sensitivity.h"
 
 namespace {
 
@@ -125,6 +127,66 @@ TEST_F(Files, TheLoadFormatIsWhatLoadingReads) {
   EXPECT_EQ(problem_writer::shortestText(0.1 + 0.2), "0.30000000000000004");
   EXPECT_EQ(problem_writer::shortestText(-0.0), "0");
   EXPECT_EQ(problem_writer::shortestText(1e20), "1e+20");
+}
+
+// The program of a sheet, field by field, exactly.
+void expectSamePrograms(const lp::Program& a, const lp::Program& b, const std::string& name) {
+  EXPECT_EQ(a.maximise, b.maximise) << name;
+  EXPECT_EQ(a.numR, b.numR) << name;
+  EXPECT_EQ(a.numS, b.numS) << name;
+  EXPECT_EQ(a.c, b.c) << name;
+  EXPECT_EQ(a.v, b.v) << name;
+  EXPECT_EQ(a.A, b.A) << name;
+  EXPECT_EQ(a.b, b.b) << name;
+  EXPECT_EQ(a.basis, b.basis) << name;
+}
+
+TEST_F(Files, SheetsHoldingFractionsComeBackExactly) {
+  const struct {
+    const char* name;
+    const char* separator;
+    TypedProblem problem;
+    bool shortFractions = true;  // each fits the grids' 15 digits
+  } cases[] = {
+      {"thirds and sevenths", ".", {true, {"1/3", "-2/7"}, {{"2/3", "1", "1/3"}, {"0", "-22/7", "5/3"}}, {"1", "2"}, "1/9"}},
+      {"fractions beside decimals, not in lowest terms", ".", {false, {"0.1", "-2/6", "1/4"}, {{"0.2", "4/8", "-3/9", "1E-7"}, {"1/10", "-1.5", "10/4", "7/3"}}, {"3", "1"}, "-0.05"}},
+      {"comma separator", ",", {false, {"0,5", "1/3"}, {{"1,25", "-5/6", "2"}, {"1", "2/3", "0,1"}}, {"2", "1"}, "4/3"}},
+      {"long fractions", ".", {false, {"123456789012345678901/3", "1/98765432109876543210"}, {{"1", "0", "-12345678901234567890123456789/987654321"}, {"0", "1", "1"}}, {"1", "2"}, ""}, false},
+  };
+  for (const auto& c : cases) {
+    sheet::Sheet typed;
+    type(typed, c.problem);
+    const lp::Program program = problem_file::readSheet(typed, c.separator);
+    const std::string file = path("saved.txt");
+    problem_writer::saveProblem(file, program);
+    expectSamePrograms(problem_file::loadProgram(file), program, std::string(c.name) + "\n" + readFile(file));
+    // Loaded into a sheet, the sheet states the same program for the next
+    // solve; a fraction too long for the grids' 15 digits shows as decimals.
+    if (!c.shortFractions) continue;
+    sheet::Sheet loaded;
+    sheet::FormCreate(loaded);
+    tableau::Tableau t;
+    problem_file::loadIntoSheet(file, t, loaded, c.separator);
+    expectSamePrograms(problem_file::readSheet(loaded, c.separator), program, c.name);
+  }
+}
+
+TEST_F(Files, TheLoadFormatWritesFractionsOnlyWhereDecimalsFallShort) {
+  sheet::Sheet s;
+  // The third objective cell has 64 bytes in lowest terms, the fourth 65.
+  const std::string fits = "1/" + std::string(61, '9') + "7";
+  const std::string tooLong = "1/1" + std::string(61, '9') + "7";
+  type(s, {false, {"1/3", "0.1", fits, tooLong}, {{"-2/6", "1/4", "1/2", "3/5", "2.5E-7"}, {"1", "0", "0", "1", "-10/3"}}, {"1", "4"}, "1/7"});
+  const lp::Program p = problem_file::readSheet(s, ".");
+  EXPECT_EQ(problem_writer::loadFormatText(p),
+            "min\n2 4\n1/3 0.1 " + fits + " " + problem_writer::shortestText(number_text::nearestDouble(mpq_class(tooLong))) +
+                " 1/7\n-1/3 0.25 0.5 0.6 2.5e-07\n1 0 0 1 -10/3\n1 4\n");
+  EXPECT_EQ(fits.size(), problem_file::kRealTokenLength);
+  // Solvers read no fractions: the LP and MPS files keep the nearest double's text.
+  for (const std::string& text : {problem_writer::cplexLpText(p), problem_writer::freeMpsText(p)}) {
+    EXPECT_EQ(text.find('/'), std::string::npos) << text;
+    EXPECT_NE(text.find("0.3333333333333333"), std::string::npos) << text;
+  }
 }
 
 TEST_F(Files, ABadCellRefusesTheSaveBeforeAnythingIsWritten) {
@@ -228,6 +290,7 @@ TEST_F(Files, GlpsolReadsTheLpAndMpsFilesAndFindsOurOptimum) {
       {"unbounded", {true, {"1", "0", "0", "0"}, {{"1", "-1", "1", "0", "1"}, {"0", "-1", "0", "1", "2"}}, {"3", "4"}, "0"}},
       {"infeasible", {false, {"1", "1", "0"}, {{"1", "1", "1", "-1"}, {"1", "0", "0", "2"}}, {"3", "1"}, "0"}},
       {"no costs, a variable in no row", {false, {"0", "0", "0"}, {{"1", "0", "0", "3"}, {"0", "1", "0", "4"}}, {"1", "2"}, ""}},
+      {"max, fractions", {true, {"1/3", "2/7", "0", "0"}, {{"1/2", "1", "1", "0", "10/3"}, {"3", "-1/6", "0", "1", "5"}}, {"3", "4"}, "-1/9"}},
   };
   for (const auto& c : cases) {
     sheet::Sheet s;
@@ -479,22 +542,105 @@ TEST(WorkedSolution, TheFractionsViewWritesFractions) {
             std::string::npos);
 }
 
+TEST(WorkedSolution, TheSensitivitySectionFollowsAnOptimumInEveryFormat) {
+  const Shown shown = solveShowing(kWyndor, ".");
+  ASSERT_EQ(shown.record.outcome.verdict, lp::Verdict::Optimal);
+  const teach::Sensitivity s = teach::sensitivity(shown.record.program, shown.record.tableaux.back());
+  for (bool fractions : {false, true}) {
+    const teach::NumberStyle style{fractions, "."};
+    const std::vector<teach::TextTable> tables{teach::constraintsTable(s, style), teach::variablesTable(s, style)};
+    // The textbook's figures (y2 = 3/2, b2 from 6 to 18; x4 non-basic at -3/2, c4 up to 3/2).
+    const std::string half = fractions ? "3/2" : "1.5";
+    ASSERT_EQ(tables[0].rows.size(), 3u);
+    EXPECT_EQ(tables[0].rows[0], (std::vector<std::string>{"1", "0", "2", "+∞"}));
+    EXPECT_EQ(tables[0].rows[1], (std::vector<std::string>{"2", half, "6", "18"}));
+    EXPECT_EQ(tables[1].rows[3], (std::vector<std::string>{"x4", "0", "-" + half, "-∞", half}));
+
+    // Plain text: the heading, then teach's own lines indented under it, last.
+    std::string plain = "\nSensitivity\n";
+    const auto lines = teach::sensitivityLines(s, style);
+    for (std::size_t k = 1; k < lines.size(); ++k) plain += "  " + lines[k] + "\n";
+    const std::string text = problem_writer::workedSolutionText(shown.record, SolutionFormat::Text, fractions);
+    ASSERT_GE(text.size(), plain.size());
+    EXPECT_EQ(text.substr(text.size() - plain.size()), plain) << text;
+
+    // CSV: each table under its name, a row per line, after the outcome.
+    std::string csv = "\r\nSensitivity\r\n";
+    auto csvLine = [](const std::vector<std::string>& cells) {
+      std::string line;
+      for (const auto& cell : cells) line += (line.empty() ? "" : ",") + cell;
+      return line + "\r\n";
+    };
+    for (const auto& t : tables) {
+      csv += t.name + "\r\n" + csvLine(t.header);
+      for (const auto& row : t.rows) csv += csvLine(row);
+    }
+    const std::string csvText = problem_writer::workedSolutionText(shown.record, SolutionFormat::Csv, fractions);
+    ASSERT_GE(csvText.size(), csv.size());
+    EXPECT_EQ(csvText.substr(csvText.size() - csv.size()), csv) << csvText;
+
+    // HTML: a table per name, a header cell per column, a row per entry; the
+    // infinities as characters.
+    const std::string html = problem_writer::workedSolutionText(shown.record, SolutionFormat::Html, fractions);
+    EXPECT_NE(html.find("<h2>Sensitivity</h2>"), std::string::npos);
+    for (const auto& t : tables) {
+      EXPECT_NE(html.find(">" + t.name + "</h3>\n<table aria-labelledby="), std::string::npos) << html;
+      std::string header = "<tr>";
+      for (const auto& h : t.header) header += "<th scope=\"col\">" + h + "</th>";
+      EXPECT_NE(html.find(header + "</tr>"), std::string::npos) << header;
+      for (const auto& row : t.rows) {
+        std::string tr = "<tr><th scope=\"row\">" + row[0] + "</th>";
+        for (std::size_t k = 1; k < row.size(); ++k) tr += "<td>" + row[k] + "</td>";
+        EXPECT_NE(html.find(tr + "</tr>"), std::string::npos) << tr;
+      }
+    }
+
+    // LaTeX: a tabular per table, numbers in math, the infinities as \infty.
+    const std::string tex = problem_writer::workedSolutionText(shown.record, SolutionFormat::Tex, fractions);
+    const std::string texHalf = fractions ? "\\frac{3}{2}" : "1.5";
+    EXPECT_NE(tex.find("\\subsection*{Sensitivity}\n\\subsubsection*{Constraints}\n\\begin{tabular}{lrrr}\n"
+                       "Row & Shadow price & b from & b to \\\\\n\\hline\n1 & $0$ & $2$ & $+\\infty$ \\\\\n"
+                       "2 & $" + texHalf + "$ & $6$ & $18$ \\\\\n"),
+              std::string::npos) << tex;
+    EXPECT_NE(tex.find("\\subsubsection*{Variables}\n\\begin{tabular}{lrrrr}\n"), std::string::npos);
+    EXPECT_NE(tex.find("$x_{4}$ & $0$ & $-" + texHalf + "$ & $-\\infty$ & $" + texHalf + "$ \\\\\n"),
+              std::string::npos) << tex;
+    EXPECT_EQ(tex.find("∞"), std::string::npos);
+  }
+}
+
+TEST(WorkedSolution, NoSensitivityWithoutAnOptimum) {
+  const Shown unbounded = solveShowing(kUnbounded, ".");
+  const Shown infeasible = solveShowing({false, {"1", "1", "0"}, {{"1", "1", "1", "-1"}, {"1", "0", "0", "2"}}, {"3", "1"}, "0"}, ".");
+  for (const Shown* shown : {&unbounded, &infeasible}) {
+    ASSERT_NE(shown->record.outcome.verdict, lp::Verdict::Optimal);
+    for (auto format : {SolutionFormat::Text, SolutionFormat::Csv, SolutionFormat::Html, SolutionFormat::Tex}) {
+      const std::string text = problem_writer::workedSolutionText(shown->record, format);
+      EXPECT_NE(text.find("No optimal solution"), std::string::npos);
+      EXPECT_EQ(text.find("Sensitivity"), std::string::npos) << text;
+      EXPECT_EQ(text.find("Shadow price"), std::string::npos);
+    }
+  }
+}
+
 TEST_F(Files, TheHtmlPageIsOneWellFormedDocument) {
   if (std::string(SIMPLEX_XMLLINT).empty()) GTEST_SKIP() << "xmllint not found at configure time";
   for (const TypedProblem* p : {&kWyndor, &kUnbounded}) {
     const Shown shown = solveShowing(*p, ".");
-    const std::string file = path("solution.html");
-    problem_writer::saveSolution(file, shown.record, false);
-    // As XML: one root element, every tag closed; as HTML: no parser complaint.
-    for (const char* mode : {"", "--html "}) {
-      const std::string command = std::string(SIMPLEX_XMLLINT) + " --noout " + mode + "'" + file + "' 2>&1";
-      FILE* pipe = ::popen(command.c_str(), "r");
-      ASSERT_NE(pipe, nullptr);
-      std::string complaints;
-      char buffer[256];
-      while (std::fgets(buffer, sizeof buffer, pipe)) complaints += buffer;
-      EXPECT_EQ(::pclose(pipe), 0) << mode << complaints;
-      EXPECT_EQ(complaints, "") << mode;
+    for (bool fractions : {false, true}) {
+      const std::string file = path("solution.html");
+      problem_writer::saveSolution(file, shown.record, fractions);
+      // As XML: one root element, every tag closed; as HTML: no parser complaint.
+      for (const char* mode : {"", "--html "}) {
+        const std::string command = std::string(SIMPLEX_XMLLINT) + " --noout " + mode + "'" + file + "' 2>&1";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string complaints;
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe)) complaints += buffer;
+        EXPECT_EQ(::pclose(pipe), 0) << mode << complaints;
+        EXPECT_EQ(complaints, "") << mode;
+      }
     }
   }
 }
@@ -513,6 +659,8 @@ TEST_F(Files, TheLatexDocumentBuilds) {
     }
     EXPECT_EQ(depth, 0);
     EXPECT_EQ(std::count(tex.begin(), tex.end(), '$') % 2, 0);
+    EXPECT_NE(tex.find("\\subsection*{Sensitivity}"), std::string::npos);
+    EXPECT_NE(tex.find("$+\\infty$"), std::string::npos);
     if (std::string(SIMPLEX_PDFLATEX).empty()) continue;
     const std::string file = path("solution.tex");
     problem_writer::saveSolution(file, shown.record, fractions);
