@@ -9,11 +9,11 @@
 // "per_step" is the time of one pivot with its decisions. BM_Exact reports
 // every step's tableau in rationals to a callback, as the window has them;
 // BM_ExactVerdict solves with no callback (the rationals written once, at the
-// end), to show what that writing costs. The Pivots
-// benchmarks replay the exact solve's own pivots to compare the arithmetic
-// alone: normalised GMP rationals (the product) against the fraction-free
-// integer form (Edmonds / Bareiss: every entry an integer over one common
-// determinant, exact divisions).
+// end), to show what that writing costs. The Pivots benchmarks replay the
+// exact solve's own pivots to compare the arithmetic alone: normalised GMP
+// rationals (tableau::pivot) against a bare fraction-free integer form
+// (Edmonds / Bareiss: every entry an integer over one common determinant,
+// exact divisions), the form the solve works on.
 #include <benchmark/benchmark.h>
 
 #include <gmpxx.h>
