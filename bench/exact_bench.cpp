@@ -6,11 +6,14 @@
 // variables and 10 slacks (the sheet's 10 x 20), and 20 constraints over 20
 // variables and 20 slacks (a 21 x 42 tableau, beyond the sheet, as a bound).
 //
-// "per_step" is the time of one pivot with its decisions. The Pivots
-// benchmarks replay the exact solve's own pivots to compare the arithmetic
-// alone: normalised GMP rationals (the product) against the fraction-free
-// integer form (Edmonds / Bareiss: every entry an integer over one common
-// determinant, exact divisions).
+// "per_step" is the time of one pivot with its decisions. BM_Exact reports
+// every step's tableau in rationals to a callback, as the window has them;
+// BM_ExactVerdict solves with no callback (the rationals written once, at the
+// end), to show what that writing costs. The Pivots benchmarks replay the
+// exact solve's own pivots to compare the arithmetic alone: normalised GMP
+// rationals (tableau::pivot) against a bare fraction-free integer form
+// (Edmonds / Bareiss: every entry an integer over one common determinant,
+// exact divisions), the form the solve works on.
 #include <benchmark/benchmark.h>
 
 #include <gmpxx.h>
@@ -124,6 +127,19 @@ void BM_Exact(benchmark::State& state) {
   std::size_t next = 0;
   long steps = 0;
   for (auto _ : state) steps += runExact(s.problems[next++ % s.problems.size()]);
+  perStep(state, steps);
+}
+
+void BM_ExactVerdict(benchmark::State& state) {
+  const Set& s = set(static_cast<int>(state.range(0)), shapeOf(state), dataOf(state));
+  std::size_t next = 0;
+  long steps = 0;
+  for (auto _ : state) {
+    const std::size_t k = next++ % s.problems.size();
+    tableau::ExactTableau t = tableau::startingTableau(s.problems[k]);
+    benchmark::DoNotOptimize(tableau::solve(t, nullptr));
+    steps += static_cast<long>(s.steps[k].size());
+  }
   perStep(state, steps);
 }
 
@@ -303,6 +319,7 @@ void sizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_Exact)->Apply(sizes);
+BENCHMARK(BM_ExactVerdict)->Apply(sizes);
 #ifdef SIMPLEX_HAVE_GLPK
 BENCHMARK(BM_GlpExact)->Apply(sizes);
 #endif

@@ -5,11 +5,10 @@
 #   bench/startup.sh [runs]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh build test bench
+scripts/deps.sh build bench
 runs=${1:-9}
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DSIMPLEX_SANITIZE=OFF -DSIMPLEX_WINDOW=ON -DSIMPLEX_BENCH=ON >/dev/null
-cmake --build build --target Simplex bare_window >/dev/null
+cmake --preset bench >/dev/null
+cmake --build --preset bench --target Simplex bare_window >/dev/null
 
 . scripts/xvfb.sh
 start_xvfb 1280x1024
@@ -47,8 +46,8 @@ report() {
   echo "$name $t $p"
 }
 
-read -r _ appMs appKib < <(report simplex build/window/Simplex "Simplexová metóda")
-read -r _ bareMs bareKib < <(report bare build/bench/bare_window "Bare window")
+read -r _ appMs appKib < <(report simplex build/bench/window/Simplex "Simplexová metóda")
+read -r _ bareMs bareKib < <(report bare build/bench/bench/bare_window "Bare window")
 printf 'median of %d runs under Xvfb\n' "$runs"
 printf '%-12s %8s %12s\n' "" "start ms" "peak RSS MiB"
 printf '%-12s %8d %12.1f\n' Simplex "$appMs" "$(echo "$appKib / 1024" | bc -l)"

@@ -26,10 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(&value, data, sizeof value);
     if (std::isfinite(value)) {
       const std::string written = number_text::floatToText(value, ",");
-      // Reading back what was written gives the value to 15 digits, and
-      // writing that again gives the same text.
+      // Reading back what was written gives the value to 15 digits (half a
+      // unit of the 15th digit, plus the reader's own rounding to extended
+      // precision), and writing that again gives the same text.
       const long double back = number_text::textToFloat(written, ",");
-      if (std::fabs(back - value) > 5e-15L * std::fabs(static_cast<long double>(value))) __builtin_trap();
+      if (std::fabs(back - value) > (5e-15L + 1e-18L) * std::fabs(static_cast<long double>(value))) {
+        __builtin_trap();
+      }
       // Near the top of the range 15 digits round beyond the largest double
       // ("1.79769313486232E308"), which reads back as an overflow.
       if (std::fabs(back) <= DBL_MAX) {

@@ -30,8 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   NoDialogs dialogs;
   try {
     problem_file::TextReader reader(bytes);
-    problem_file::readProblem(reader, t, s);
-    tableau::ShowTable(t, s, ",");
+    problem_file::showProgram(problem_file::readProgram(reader), t, s, ",");
     tableau::Button3Click(t, s, dialogs, ",");
   } catch (const core::Error&) {
     // a refused file or problem: the texts are checked by the unit tests

@@ -2,11 +2,15 @@
 
 #include <locale.h>
 
+#include <array>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "core/error.h"
@@ -20,10 +24,11 @@ constexpr int kSignificantDigits = 15;
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The decimal digits of |value| (> 0, finite) rounded to 15 significant digits,
-// half up on the exact decimal expansion, and the decimal exponent of the
-// first digit (value = d1.d2d3... x 10^exponent).
+// half up on the exact decimal expansion, without trailing zeros, and the
+// decimal exponent of the first digit (value = d1.d2d3... x 10^exponent).
 struct Rounded {
-  std::string digits;
+  char digits[kSignificantDigits];
+  int count;
   int exponent;
 };
 
@@ -34,10 +39,14 @@ void scientific(double magnitude, int precision, char* first, char* last) {
   *result.ptr = '\0';
 }
 
+void dropTrailingZeros(Rounded& r) {
+  while (r.count > 1 && r.digits[r.count - 1] == '0') --r.count;
+}
+
 // to_chars rounds half to even on the exact value, which differs from half up
 // only on an exact tie. So 26 digits decide, unless they look like a tie;
 // then the exact expansion (at most 767 significant digits) decides.
-Rounded roundTo15(double magnitude) {
+Rounded roundTo15Any(double magnitude) {
   char buf[64];
   scientific(magnitude, 25, buf, buf + sizeof buf);
   std::string digits(1, buf[0]);
@@ -65,8 +74,65 @@ Rounded roundTo15(double magnitude) {
       ++digits[static_cast<std::size_t>(i)];
     }
   }
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-  return {digits, exponent};
+  Rounded r{};
+  digits.copy(r.digits, kSignificantDigits);
+  r.count = kSignificantDigits;
+  r.exponent = exponent;
+  dropTrailingZeros(r);
+  return r;
+}
+
+__extension__ using Uint128 = unsigned __int128;
+
+constexpr std::uint64_t kLow15 = 100000000000000;    // 10^14, the smallest 15-digit number
+constexpr std::uint64_t kHigh15 = 1000000000000000;  // 10^15
+
+constexpr auto kPowersOf10 = [] {
+  std::array<Uint128, 23> powers{};
+  powers[0] = 1;
+  for (std::size_t k = 1; k < powers.size(); ++k) powers[k] = powers[k - 1] * 10;
+  return powers;
+}();
+
+// The same digits in integer arithmetic, for 1e-7 <= magnitude < 1e15, where
+// the numbers a tableau holds mostly lie: there the double is m / 2^shift
+// exactly, and m * 10^k / 2^shift, its 15 leading digits, fits in 128 bits
+// together with the exact remainder that decides the rounding. Nothing
+// outside that range.
+std::optional<Rounded> roundTo15Near(double magnitude) {
+  if (!(magnitude >= 1e-7 && magnitude < 1e15)) return std::nullopt;
+  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const int biased = static_cast<int>(bits >> 52);
+  const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const int shift = 1075 - biased;  // 3 ... 76 in this range
+  // floor(log10(2^binary)) is the decimal exponent, or one below it.
+  int exponent = ((biased - 1023) * 78913) >> 18;
+  for (int attempt = 0; attempt < 2; ++attempt, ++exponent) {
+    const int k = kSignificantDigits - 1 - exponent;  // 0 ... 22
+    if (k < 0 || k >= static_cast<int>(kPowersOf10.size())) return std::nullopt;
+    const Uint128 scaled = Uint128{m} * kPowersOf10[static_cast<std::size_t>(k)];
+    auto q = static_cast<std::uint64_t>(scaled >> shift);
+    if (q >= kHigh15) continue;
+    if (q < kLow15) return std::nullopt;
+    const Uint128 remainder = scaled & ((Uint128{1} << shift) - 1);
+    Rounded r{};
+    r.exponent = exponent;
+    // Half up: an exact half (the 16th digit a 5 and nothing after it) rounds up.
+    if (remainder >= (Uint128{1} << (shift - 1)) && ++q == kHigh15) {
+      q = kLow15;
+      ++r.exponent;
+    }
+    for (int i = kSignificantDigits - 1; i >= 0; --i, q /= 10) r.digits[i] = static_cast<char>('0' + q % 10);
+    r.count = kSignificantDigits;
+    dropTrailingZeros(r);
+    return r;
+  }
+  return std::nullopt;
+}
+
+Rounded roundTo15(double magnitude) {
+  if (const auto near = roundTo15Near(magnitude)) return *near;
+  return roundTo15Any(magnitude);
 }
 
 locale_t cLocale() {
@@ -96,33 +162,48 @@ std::string floatToText(double value, std::string_view separator) {
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
   if (value == 0) return "0";
   const Rounded r = roundTo15(std::fabs(value));
-  std::string out = value < 0 ? "-" : "";
+  // Written into one buffer and copied once: the texts of a tableau are
+  // mostly longer than a string's own small buffer.
+  // Without the separator a text is at most 23 characters ("-1.23456789012345E-308").
+  constexpr std::size_t kLongest = 32;
+  std::array<char, 2 * kLongest> small;
+  std::unique_ptr<char[]> large;  // for a separator longer than any one character
+  char* const buf = separator.size() <= kLongest
+                        ? small.data()
+                        : (large = std::make_unique<char[]>(kLongest + separator.size())).get();
+  char* out = buf;
+  const auto put = [&](const char* text, std::size_t size) {
+    std::memcpy(out, text, size);
+    out += size;
+  };
+  const auto putSeparator = [&] { put(separator.data(), separator.size()); };
+  if (value < 0) *out++ = '-';
   const int e = r.exponent + 1;  // value = 0.d1d2... x 10^e
-  const auto count = static_cast<int>(r.digits.size());
+  const int count = r.count;
   if (e >= -3 && e <= 15) {
     if (e <= 0) {
-      out += "0";
-      out += separator;
-      out.append(static_cast<std::size_t>(-e), '0');
-      out += r.digits;
+      *out++ = '0';
+      putSeparator();
+      for (int i = 0; i < -e; ++i) *out++ = '0';
+      put(r.digits, static_cast<std::size_t>(count));
     } else if (count <= e) {
-      out += r.digits;
-      out.append(static_cast<std::size_t>(e - count), '0');
+      put(r.digits, static_cast<std::size_t>(count));
+      for (int i = count; i < e; ++i) *out++ = '0';
     } else {
-      out.append(r.digits, 0, static_cast<std::size_t>(e));
-      out += separator;
-      out.append(r.digits, static_cast<std::size_t>(e), std::string::npos);
+      put(r.digits, static_cast<std::size_t>(e));
+      putSeparator();
+      put(r.digits + e, static_cast<std::size_t>(count - e));
     }
-    return out;
+  } else {
+    *out++ = r.digits[0];
+    if (count > 1) {
+      putSeparator();
+      put(r.digits + 1, static_cast<std::size_t>(count - 1));
+    }
+    *out++ = 'E';
+    out = std::to_chars(out, out + 8, r.exponent).ptr;
   }
-  out += r.digits[0];
-  if (count > 1) {
-    out += separator;
-    out.append(r.digits, 1, std::string::npos);
-  }
-  out += "E";
-  out += std::to_string(r.exponent);
-  return out;
+  return std::string(buf, out);
 }
 
 std::string intToText(std::int64_t value) { return std::to_string(value); }

@@ -7,15 +7,18 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <utility>
 
 #include "core/error.h"
+#include "number_text/exact_text.h"
+#include "number_text/number_text.h"
 #include "problem_file/io_error.h"
 #include "tableau/display.h"
 
 namespace problem_file {
 namespace {
 
-// Closes the file on every path out of the command.
+// Closes the file on every path out of the load.
 class FileCloser {
  public:
   explicit FileCloser(int fd) : fd_(fd) {}
@@ -27,37 +30,8 @@ class FileCloser {
   int fd_;
 };
 
-std::string workingFolder() {
-  std::error_code error;
-  const auto folder = std::filesystem::current_path(error);
-  return error ? std::string() : folder.string();
-}
-
-}  // namespace
-
-void readProblem(TextReader& reader, tableau::Tableau& t, sheet::Sheet& sheet) {
-  // Four bytes tell "max" from every other line, however long.
-  sheet.RadioGroup1.setItemIndex(reader.readLine(4) == "max" ? 1 : 0);
-  const std::int32_t rows = readInteger(reader);
-  const std::int32_t cols = readInteger(reader);
-  reader.skipLine();
-  // Checked before the counts are cut to 8 bits, so that 258 is not taken for 2.
-  if (rows < sheet::kMinSize || rows > sheet::kMaxSize || cols < sheet::kMinSize ||
-      cols > sheet::kMaxSize) {
-    throw core::Error("Problem size out of range (" + std::to_string(rows) + " x " +
-                      std::to_string(cols) + ")");
-  }
-  t.numR = static_cast<std::uint8_t>(rows);
-  t.numS = static_cast<std::uint8_t>(cols);
-  sheet::ChangeMatrix(sheet, t.numR, t.numS);
-  tableau::resize(t);
-  for (int i = 0; i <= t.numR; ++i) {
-    for (int j = 1; j <= t.numS + 1; ++j) t.matrix[i][j] = readReal(reader);
-    reader.skipLine();
-  }
-  for (int i = 1; i <= t.numR; ++i) t.basis[i] = static_cast<std::int8_t>(readInteger(reader));
-}
-
+// Opens `path` for reading: a regular file only, shared with other readers.
+// Throws core::Error with the file error's text. Returns the descriptor.
 int openProblemFile(const std::string& path) {
   // Non-blocking, so that a FIFO does not wait for a writer before it is refused.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -79,17 +53,102 @@ int openProblemFile(const std::string& path) {
   return fd;
 }
 
+}  // namespace
+
+std::string workingFolder() {
+  std::error_code error;
+  const auto folder = std::filesystem::current_path(error);
+  return error ? std::string() : folder.string();
+}
+
+lp::Program readProgram(TextReader& reader) {
+  lp::Program p;
+  // Four bytes tell "max" from every other line, however long.
+  p.maximise = reader.readLine(4) == "max";
+  const std::int32_t rows = readInteger(reader);
+  const std::int32_t cols = readInteger(reader);
+  reader.skipLine();
+  // Checked before the counts are cut to 8 bits, so that 258 is not taken for 2.
+  if (rows < sheet::kMinSize || rows > sheet::kMaxSize || cols < sheet::kMinSize ||
+      cols > sheet::kMaxSize) {
+    throw core::Error("Problem size out of range (" + std::to_string(rows) + " x " +
+                      std::to_string(cols) + ")");
+  }
+  p.numR = rows;
+  p.numS = cols;
+  p.c.resize(cols);
+  for (auto& cj : p.c) cj = readExactReal(reader);
+  p.v = readExactReal(reader);
+  reader.skipLine();
+  p.A.assign(rows, std::vector<lp::Rational>(cols));
+  p.b.resize(rows);
+  for (int i = 0; i < rows; ++i) {
+    for (auto& a : p.A[i]) a = readExactReal(reader);
+    p.b[i] = readExactReal(reader);
+    reader.skipLine();
+  }
+  p.basis.resize(rows);
+  for (auto& k : p.basis) k = static_cast<std::int8_t>(readInteger(reader));
+  return p;
+}
+
+lp::Program loadProgram(const std::string& path) {
+  const int fd = openProblemFile(path);
+  const FileCloser closer(fd);
+  TextReader reader(fd);
+  return readProgram(reader);
+}
+
+void showProgram(const lp::Program& p, tableau::Tableau& t, sheet::Sheet& sheet,
+                 std::string_view separator) {
+  // Converted first, so that an overflow changes nothing.
+  tableau::poleR2 matrix(p.numR + 1, tableau::poleR(p.numS + 2));
+  for (int j = 1; j <= p.numS; ++j) matrix[0][j] = number_text::nearestDouble(p.c[j - 1]);
+  matrix[0][p.numS + 1] = number_text::nearestDouble(p.v);
+  for (int i = 1; i <= p.numR; ++i) {
+    for (int j = 1; j <= p.numS; ++j) {
+      matrix[i][j] = number_text::nearestDouble(p.A[i - 1][j - 1]);
+    }
+    matrix[i][p.numS + 1] = number_text::nearestDouble(p.b[i - 1]);
+  }
+  sheet.RadioGroup1.setItemIndex(p.maximise ? 1 : 0);
+  t.numR = static_cast<std::uint8_t>(p.numR);
+  t.numS = static_cast<std::uint8_t>(p.numS);
+  sheet::ChangeMatrix(sheet, t.numR, t.numS);
+  t.matrix = std::move(matrix);
+  t.exact = {};  // the load fills the doubles only
+  t.basis.assign(p.numR + 1, 0);
+  for (int i = 1; i <= p.numR; ++i) t.basis[i] = static_cast<std::int8_t>(p.basis[i - 1]);
+  tableau::ShowTable(t, sheet, separator);
+  // The grids show each double's 15 digits; where those are not the loaded
+  // value, the cell holds its fraction, so that the next solve reads what the
+  // file held (a fraction past 15 digits is the same decimals again).
+  auto exactly = [&](const lp::Rational& x, auto&& set) {
+    const std::string shown = number_text::floatToText(number_text::nearestDouble(x), separator);
+    if (number_text::textToRational(shown, separator) != x) set(number_text::rationalToText(x, separator));
+  };
+  for (int j = 1; j <= p.numS; ++j) {
+    exactly(p.c[j - 1], [&](const std::string& text) { sheet.StringGrid3.setCell(j, 0, text); });
+  }
+  exactly(p.v, [&](const std::string& text) { sheet.Edit1.setText(text); });
+  for (int i = 1; i <= p.numR; ++i) {
+    for (int j = 1; j <= p.numS; ++j) {
+      exactly(p.A[i - 1][j - 1], [&](const std::string& text) { sheet.StringGrid1.setCell(j, i, text); });
+    }
+    exactly(p.b[i - 1], [&](const std::string& text) { sheet.StringGrid4.setCell(0, i, text); });
+  }
+}
+
+void loadIntoSheet(const std::string& path, tableau::Tableau& t, sheet::Sheet& sheet,
+                   std::string_view separator) {
+  showProgram(loadProgram(path), t, sheet, separator);
+}
+
 void Button1Click(tableau::Tableau& t, sheet::Sheet& sheet, core::UserDialogs& dialogs,
                   std::string_view separator) {
   const auto path = dialogs.askOpenFileName(workingFolder());
   if (!path) return;
-  {
-    const int fd = openProblemFile(*path);
-    const FileCloser closer(fd);
-    TextReader reader(fd);
-    readProblem(reader, t, sheet);
-  }
-  tableau::ShowTable(t, sheet, separator);
+  loadIntoSheet(*path, t, sheet, separator);
 }
 
 }  // namespace problem_file

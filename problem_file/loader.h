@@ -1,4 +1,4 @@
-// Loading a problem file into the sheet.
+// Loading a problem file.
 //
 // The format, in order:
 //   line 1      exactly "max" for maximisation; anything else is minimisation
@@ -9,33 +9,60 @@
 //               rest of its last line is ignored
 //   numR whole numbers, the basis indices of the constraint rows
 // Example (the lines separated by ";"):  max; 2 4; 3 2 0 0 0; 1 1 1 0 4; 2 1 0 1 6; 3 4
+// A real is a decimal with "." (2.5, -3, 1e-3, .5) or a fraction "p/q" (an
+// optional sign, digits, "/", digits: 1/3, -2/7), read exactly; a zero
+// denominator is "Invalid numeric input" (text_reader.h has the token rules).
+//
+// Loading is all or nothing: the whole file is read into an lp::Program
+// first, and only a program read to its end reaches the sheet.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "core/user_dialogs.h"
+#include "lp/program.h"
 #include "problem_file/text_reader.h"
 #include "sheet/sheet.h"
 #include "tableau/tableau.h"
 
 namespace problem_file {
 
-// Reads a problem into the sheet's type and size and into the tableau
-// arrays, in the file's order: the type is set, then the size, then entries as
-// they are read, so a failure leaves what came before it. Sizes outside
-// 2 ... 20 throw core::Error "Problem size out of range (<numR> x <numS>)"
-// once the type is set. Does not display the tableau.
-void readProblem(TextReader& reader, tableau::Tableau& t, sheet::Sheet& sheet);
+// Reads a whole problem. The numbers are the exact decimals of their tokens;
+// each basis index keeps its low 8 bits, signed (300 -> 44). Sizes outside
+// 2 ... 20 throw core::Error "Problem size out of range (<numR> x <numS>)";
+// a bad token throws the reader's text. Touches nothing else.
+//   "max\n2 4\n3 2 0 0 0\n1 1 1 0 4\n2 1 0 1 6\n3 4\n"
+//     -> maximise, c = 3 2 0 0, v = 0, b = 4 6, basis 3 4
+[[nodiscard]] lp::Program readProgram(TextReader& reader);
 
-// Opens `path` for reading: a regular file only, shared with other readers.
-// Throws core::Error with the file error's text. Returns the descriptor.
-[[nodiscard]] int openProblemFile(const std::string& path);
+// The one load function: opens `path` (a regular file only, shared with other
+// readers), reads it with readProgram and closes it on every path. Throws
+// core::Error with the file error's text ("File not found", ...).
+[[nodiscard]] lp::Program loadProgram(const std::string& path);
+
+// Writes a program into the sheet as a load does: the type, the size
+// (ChangeMatrix), the tableau arrays (the objective row as c and v, the
+// constraint rows, the basis) and then the sheet (ShowTable). A value whose
+// number text would not read back to it, but that has a short fraction,
+// shows as that fraction, so that the sheet states the loaded program:
+// 1/3 shows "1/3" (not "0.333333333333333"), while 0.1 shows "0.1". A value
+// beyond the 64-bit range throws "Floating point overflow" before anything
+// changes.
+void showProgram(const lp::Program& p, tableau::Tableau& t, sheet::Sheet& sheet,
+                 std::string_view separator);
+
+// Loads `path` into the sheet: loadProgram, then showProgram. On a failure the
+// sheet, the spinners, the type and the tableau stay as they were.
+void loadIntoSheet(const std::string& path, tableau::Tableau& t, sheet::Sheet& sheet,
+                   std::string_view separator);
 
 // The "Load problem" command: asks for a file, starting in the working
-// folder; on cancel nothing changes. Reads it (readProblem), closes it and
-// shows the tableau (ShowTable).
+// folder; on cancel nothing changes. Otherwise loadIntoSheet.
 void Button1Click(tableau::Tableau& t, sheet::Sheet& sheet, core::UserDialogs& dialogs,
                   std::string_view separator);
+
+// The process's working folder, "" when it cannot be had.
+[[nodiscard]] std::string workingFolder();
 
 }  // namespace problem_file

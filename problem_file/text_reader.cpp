@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "core/error.h"
+#include "number_text/exact_text.h"
 #include "number_text/number_text.h"
 #include "problem_file/io_error.h"
 
@@ -86,31 +87,100 @@ std::int32_t readInteger(TextReader& reader) {
   return *value;
 }
 
-double readReal(TextReader& reader) {
-  const auto text = reader.token(64);
-  if (!text) return 0;
-  const std::string& s = *text;
+namespace {
+
+// The token in the C locale's plain form, with every part present
+// ("-.5e3" -> "-0.50e3"); throws "Invalid numeric input" for any other token.
+struct PlainReal {
+  bool negative = false;
+  std::string digits;    // integer and fraction digits together
+  std::size_t fraction = 0;  // how many of them follow the point
+  long exponent = 0;
+  std::string text;
+};
+
+PlainReal plainReal(const std::string& s) {
+  PlainReal r;
   std::size_t i = 0;
-  std::string normal;  // the number in the C locale's form, with every part present
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) normal += s[i++];
-  normal += '0';
-  while (i < s.size() && isDigit(s[i])) normal += s[i++];
-  normal += '.';
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+    r.negative = s[i] == '-';
+    r.text += s[i++];
+  }
+  r.text += '0';
+  while (i < s.size() && isDigit(s[i])) r.digits += s[i], r.text += s[i++];
+  r.text += '.';
   if (i < s.size() && s[i] == '.') {
     ++i;
-    while (i < s.size() && isDigit(s[i])) normal += s[i++];
+    while (i < s.size() && isDigit(s[i])) r.digits += s[i], ++r.fraction, r.text += s[i++];
   }
-  normal += '0';
+  r.text += '0';
   if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
     ++i;
-    normal += 'e';
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) normal += s[i++];
+    r.text += 'e';
+    bool negativeExponent = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+      negativeExponent = s[i] == '-';
+      r.text += s[i++];
+    }
     const std::size_t first = i;
-    while (i < s.size() && isDigit(s[i])) normal += s[i++];
+    while (i < s.size() && isDigit(s[i])) {
+      // Beyond any exponent a double can take; the conversion then fails or gives 0.
+      if (r.exponent < 100000) r.exponent = r.exponent * 10 + (s[i] - '0');
+      r.text += s[i++];
+    }
     if (i == first) throw invalidInput();
+    if (negativeExponent) r.exponent = -r.exponent;
   }
   if (i != s.size()) throw invalidInput();
-  return number_text::storeDouble(number_text::plainTextToFloat(normal));
+  return r;
+}
+
+// A token "p/q": an optional sign, digits, "/", digits, in lowest terms.
+// Nothing when the token has no "/"; "Invalid numeric input" for any other
+// token with one, and for a zero denominator.
+std::optional<mpq_class> fraction(const std::string& s) {
+  const std::size_t slash = s.find('/');
+  if (slash == std::string::npos) return std::nullopt;
+  const std::size_t first = s[0] == '+' || s[0] == '-' ? 1 : 0;
+  auto allDigits = [&](std::size_t from, std::size_t to) {
+    if (from >= to) return false;
+    for (std::size_t k = from; k < to; ++k) {
+      if (!isDigit(s[k])) return false;
+    }
+    return true;
+  };
+  if (!allDigits(first, slash) || !allDigits(slash + 1, s.size())) throw invalidInput();
+  const mpz_class q(s.substr(slash + 1), 10);
+  if (q == 0) throw invalidInput();
+  mpq_class value(mpz_class(s.substr(first, slash - first), 10), q);
+  value.canonicalize();
+  return s[0] == '-' ? mpq_class(-value) : value;
+}
+
+}  // namespace
+
+double readReal(TextReader& reader) {
+  const auto text = reader.token(kRealTokenLength);
+  if (!text) return 0;
+  if (const auto q = fraction(*text)) return number_text::nearestDouble(*q);
+  return number_text::storeDouble(number_text::plainTextToFloat(plainReal(*text).text));
+}
+
+mpq_class readExactReal(TextReader& reader) {
+  const auto text = reader.token(kRealTokenLength);
+  if (!text) return 0;
+  // No fraction of 64 bytes lies beyond the double range or below it.
+  if (const auto q = fraction(*text)) return *q;
+  const PlainReal r = plainReal(*text);
+  // The double conversion decides the failures and what counts as 0, as readReal.
+  if (number_text::storeDouble(number_text::plainTextToFloat(r.text)) == 0) return 0;
+  mpz_class mantissa(r.digits.empty() ? std::string("0") : r.digits, 10);
+  const long scale = r.exponent - static_cast<long>(r.fraction);
+  mpz_class power;
+  mpz_ui_pow_ui(power.get_mpz_t(), 10, static_cast<unsigned long>(scale < 0 ? -scale : scale));
+  mpq_class value = scale < 0 ? mpq_class(mantissa, power) : mpq_class(mantissa * power);
+  value.canonicalize();
+  return r.negative ? mpq_class(-value) : value;
 }
 
 }  // namespace problem_file

@@ -7,6 +7,8 @@
 // whose rest is the next token.
 #pragma once
 
+#include <gmpxx.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -47,12 +49,24 @@ class TextReader {
 // it reads 0. Throws core::Error "Invalid numeric input" otherwise.
 [[nodiscard]] std::int32_t readInteger(TextReader& reader);
 
+// The most bytes a real number token is read from; the rest of a longer run
+// is the next token.
+inline constexpr std::size_t kRealTokenLength = 64;
+
 // A real number token: read from at most 64 bytes; an optional sign, optional
 // digits, optionally "." and digits, optionally "E"/"e", a sign and at least
 // one digit. Either side of the point may be empty: ".5" is 0.5, "5." is 5,
-// "." and "e5" are 0. The point is always ".". At the end of the file it
-// reads 0. Throws core::Error "Invalid numeric input" for any other token and
-// "Floating point overflow" for a value beyond the 64-bit range.
+// "." and "e5" are 0. The point is always ".". Or a fraction "p/q": an
+// optional sign, digits, "/", digits, nothing else ("-2/6" is -1/3; "1/0",
+// "1/", "/2", "1.5/2" and "1/-2" are refused). At the end of the file it
+// reads 0. Throws core::Error "Invalid numeric input" for any other token
+// (a zero denominator too) and "Floating point overflow" for a value beyond
+// the 64-bit range.
 [[nodiscard]] double readReal(TextReader& reader);
+
+// The same token, by the same rules and with the same failures, read as the
+// exact value it spells ("0.1" -> 1/10, "1/3" -> 1/3); a value that the
+// 64-bit float takes as 0 (such as 1e-400) reads as 0.
+[[nodiscard]] mpq_class readExactReal(TextReader& reader);
 
 }  // namespace problem_file

@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, those that are missing only.
-# Usage: scripts/deps.sh [build|test|bench|fuzz]...   (default: build)
+#   scripts/deps.sh [build|test|bench|fuzz|package]...   (default: build)
+#   build    building and running the program
+#   test     the tests: GoogleTest, Google Benchmark, Xvfb, the desktop-file
+#            and AppStream validators
+#   bench    the benchmarks and the screenshot under Xvfb
+#   fuzz     clang and libFuzzer
+#   package  the Debian package (cpack -G DEB)
 set -euo pipefail
 
 want=(cmake ninja-build g++ pkg-config libgmp-dev qt6-base-dev libgl-dev fonts-liberation fonts-dejavu-core)
 for kind in "${@:-build}"; do
   case "$kind" in
     build) ;;
-    test) want+=(libgtest-dev libbenchmark-dev xvfb xauth glpk-utils) ;;
-    bench) want+=(libbenchmark-dev libglpk-dev xvfb xauth xdotool x11-utils imagemagick bc) ;;
+    test) want+=(libgtest-dev libbenchmark-dev xvfb xauth glpk-utils libxml2-utils texlive-latex-base desktop-file-utils appstream) ;;
+    bench) want+=(libbenchmark-dev libglpk-dev xvfb xauth xdotool x11-utils imagemagick bc librsvg2-bin) ;;
     fuzz) want+=(clang libclang-rt-14-dev) ;;
+    package) want+=(dpkg-dev file) ;;
     *) echo "deps.sh: unknown set '$kind'" >&2; exit 2 ;;
   esac
 done

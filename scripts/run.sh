@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the window.
+# Installs what building and running need, builds the release preset
+# (build/release) and starts the window. Arguments go to the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# The build folder is the test command's too, so it is configured the same way.
-scripts/deps.sh build test
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DSIMPLEX_SANITIZE=OFF -DSIMPLEX_WINDOW=ON -DSIMPLEX_BENCH=ON >/dev/null
-cmake --build build -j "$(nproc)" --target Simplex
-exec build/window/Simplex
+scripts/deps.sh build
+cmake --preset release >/dev/null
+cmake --build --preset release --target Simplex
+exec build/release/window/Simplex "$@"

@@ -4,15 +4,14 @@
 #   scripts/screenshot.sh [problem file]   (default: examples/max_two_products.txt)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh build test bench
+scripts/deps.sh build bench
 problem=${1:-examples/max_two_products.txt}
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DSIMPLEX_SANITIZE=OFF -DSIMPLEX_WINDOW=ON -DSIMPLEX_BENCH=ON >/dev/null
-cmake --build build --target simplex_screenshot >/dev/null
+cmake --preset bench >/dev/null
+cmake --build --preset bench --target simplex_screenshot >/dev/null
 . scripts/xvfb.sh
 start_xvfb 1024x768
 out=$(mktemp)
-build/tools/simplex_screenshot "$problem" >"$out" 2>/dev/null &
+build/bench/tools/simplex_screenshot "$problem" >"$out" 2>/dev/null &
 app=$!
 for _ in $(seq 100); do grep -q ready "$out" && break; sleep 0.1; done
 sleep 0.5

@@ -1,6 +1,7 @@
 #include "sheet/sheet.h"
 
 #include <string>
+#include <utility>
 
 namespace sheet {
 
@@ -25,7 +26,13 @@ void FormCreate(Sheet& sheet) {
   // included, so that the start state matches the state after a clear.
   for (int i = 1; i <= kMaxSize; ++i) sheet.StringGrid1.setCell(0, i, "0");
   // All headers, so that they are in place when the grid grows.
-  for (int k = 0; k <= kMaxSize; ++k) sheet.StringGrid1.setCell(k, 0, "x" + std::to_string(k));
+  // Appending in place: GCC 12 sees a false overlap (-Wrestrict) in
+  // "x" + std::to_string(k) once it is inlined into a Release build.
+  for (int k = 0; k <= kMaxSize; ++k) {
+    std::string header = "x";
+    header += std::to_string(k);
+    sheet.StringGrid1.setCell(k, 0, std::move(header));
+  }
 }
 
 void Button4Click(Sheet& sheet) {

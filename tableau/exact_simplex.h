@@ -37,8 +37,12 @@
 // infeasibility), so the solve always ends.
 //
 // Every decision (the basis check, optimality, pricing, the ratio test and
-// its ties, Bland's rule, the dual and phase-one rules) is made on exact
-// rationals, with no tolerance: a zero is a zero.
+// its ties, Bland's rule, the dual and phase-one rules) is exact, with no
+// tolerance: a zero is a zero. The steps work on a fraction-free integer form
+// of the tableau (each row integers over one common denominator, Bareiss's
+// exact-division pivot), each comparison cross-multiplied so that it gives
+// the answer it gives on the rationals; the rationals of the tableau are
+// written only where a step changes them, for the callback, and at the end.
 #pragma once
 
 #include <functional>
@@ -80,7 +84,9 @@ struct NextStep {
 using StepCallback = std::function<void(const lp::Step&, const ExactTableau& after)>;
 
 // Steps from `t` (checked with checkBasis first) until optimal or no optimum;
-// `t` is left as the final tableau. Always ends.
+// `t` is left as the final tableau. Always ends. With a callback, `t` holds
+// the tableau after each step when the callback is called (`after` is `t`);
+// without one, `t` is written once, at the end.
 lp::Outcome solve(ExactTableau& t, const StepCallback& onStep,
                   Pricing pricing = Pricing::SteepestEdge);
 

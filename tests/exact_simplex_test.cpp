@@ -15,6 +15,7 @@
 #include "number_text/exact_text.h"
 #include "number_text/number_text.h"
 #include "random_problem.h"
+#include "rational_steps.h"
 #include "recording_dialogs.h"
 #include "sheet_fixture.h"
 #include "tableau/display.h"
@@ -523,6 +524,136 @@ TEST(ExactSolveDisplay, AnEntryBeyondTheDoubleRangeFailsAtItsStep) {
     EXPECT_EQ(e.message(), "Floating point overflow");
   }
   EXPECT_TRUE(solve.dialogs.messages.empty());
+}
+
+}  // namespace
+
+// --- the fraction-free solve against the rules on rationals -----------------
+
+namespace {
+
+bool sameStep(const lp::Step& a, const lp::Step& b) {
+  return a.kind == b.kind && a.row == b.row && a.col == b.col && a.entering == b.entering &&
+         a.leaving == b.leaving && a.swapWith == b.swapWith;
+}
+
+struct Recorded {
+  std::string error;  // the refusal of the basis, if any
+  std::vector<lp::Step> steps;
+  std::vector<tableau::ExactTableau> tableaux;  // after each step
+  lp::Outcome outcome;
+  tableau::ExactTableau final;
+};
+
+template <typename SolveFn>
+Recorded record(const tableau::ExactTableau& start, SolveFn solveFn) {
+  Recorded run;
+  run.final = start;
+  try {
+    run.outcome = solveFn(run.final, [&](const lp::Step& s, const tableau::ExactTableau& after) {
+      run.steps.push_back(s);
+      run.tableaux.push_back(after);
+    });
+  } catch (const core::Error& e) {
+    run.error = e.message();
+  }
+  return run;
+}
+
+// Integer, decimal (two to six places) and wide (1e-8 to 1e8) data; the slack
+// basis, a random basis (canonical steps, swaps among them) or a singular one.
+lp::Program mixedProblem(std::mt19937& rng, int kind) {
+  auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  const int data = kind % 3;
+  auto entry = [&](int zeroPercent, int lo, int hi) {
+    if (uniform(1, 100) <= zeroPercent) return Rational(0);
+    if (data == 0) return Rational(uniform(lo, hi));
+    int places = uniform(2, 6);
+    int shift = 0;
+    if (data == 2) {
+      shift = uniform(-8, 6);
+      places = 0;
+    }
+    mpz_class scale, power;
+    mpz_ui_pow_ui(scale.get_mpz_t(), 10, static_cast<unsigned long>(places));
+    mpz_ui_pow_ui(power.get_mpz_t(), 10, static_cast<unsigned long>(std::abs(shift)));
+    Rational v(uniform(lo * 100, hi * 100) * scale / 100, scale);
+    v.canonicalize();
+    return shift < 0 ? Rational(v / power) : Rational(v * power);
+  };
+  lp::Program p;
+  p.maximise = uniform(0, 1) == 1;
+  p.numR = uniform(2, 7);
+  const int structural = uniform(2, 8);
+  p.numS = structural + p.numR;
+  p.A.assign(p.numR, std::vector<Rational>(p.numS));
+  for (int i = 0; i < p.numR; ++i) {
+    for (int j = 0; j < structural; ++j) p.A[i][j] = entry(20, -4, 9);
+    p.A[i][structural + i] = uniform(0, 3) == 0 ? -1 : 1;
+    p.b.push_back(uniform(0, 3) == 0 ? Rational(0) : Rational(p.A[i][structural + i] * entry(0, -6, 20)));
+  }
+  for (int j = 0; j < p.numS; ++j) p.c.push_back(j < structural ? entry(20, -5, 9) : Rational(0));
+  p.v = entry(50, -9, 9);
+  std::vector<int> cols(p.numS);
+  for (int j = 0; j < p.numS; ++j) cols[j] = j + 1;
+  std::shuffle(cols.begin(), cols.end(), rng);
+  for (int i = 0; i < p.numR; ++i) p.basis.push_back(kind % 2 == 0 ? structural + i + 1 : cols[i]);
+  if (kind % 7 == 1) {  // singular: basic column 2 a multiple of basic column 1
+    for (int i = 0; i < p.numR; ++i) p.A[i][p.basis[1] - 1] = -2 * p.A[i][p.basis[0] - 1];
+  }
+  return p;
+}
+
+TEST(ExactSolveFractionFree, TakesTheRationalRulesStepsToTheSameTableaux) {
+  const unsigned seed = testSeed();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 rng(seed);
+  using tableau::Pricing;
+  int kinds[5] = {0, 0, 0, 0, 0};
+  int refused = 0;
+  for (int k = 0; k < 600; ++k) {
+    const lp::Program p = mixedProblem(rng, k);
+    const tableau::ExactTableau start = tableau::startingTableau(p);
+    for (const Pricing pricing : {Pricing::SteepestEdge, Pricing::LargestCoefficient, Pricing::LargestImprovement}) {
+      SCOPED_TRACE("problem " + std::to_string(k) + " pricing " + std::to_string(static_cast<int>(pricing)));
+      const Recorded expected = record(start, [&](tableau::ExactTableau& t, const tableau::StepCallback& on) {
+        return rational_reference::solve(t, on, pricing);
+      });
+      const Recorded actual = record(start, [&](tableau::ExactTableau& t, const tableau::StepCallback& on) {
+        return tableau::solve(t, on, pricing);
+      });
+      ASSERT_EQ(actual.error, expected.error);
+      if (!expected.error.empty()) {
+        ASSERT_TRUE(actual.steps.empty());
+        ++refused;
+        continue;
+      }
+      ASSERT_EQ(actual.steps.size(), expected.steps.size());
+      for (std::size_t s = 0; s < expected.steps.size(); ++s) {
+        ASSERT_TRUE(sameStep(actual.steps[s], expected.steps[s])) << "step " << s;
+        ASSERT_EQ(actual.tableaux[s], expected.tableaux[s]) << "step " << s;
+        ++kinds[static_cast<int>(expected.steps[s].kind)];
+        // The next step from a tableau as the rationals hold it.
+        const tableau::NextStep next = tableau::nextStep(expected.tableaux[s], pricing);
+        if (s + 1 < expected.steps.size()) {
+          ASSERT_TRUE(next.step && sameStep(*next.step, expected.steps[s + 1])) << "after step " << s;
+        } else {
+          ASSERT_FALSE(next.step) << "after the last step";
+        }
+      }
+      ASSERT_EQ(actual.final, expected.final);
+      ASSERT_EQ(actual.outcome.verdict, expected.outcome.verdict);
+      ASSERT_EQ(actual.outcome.column, expected.outcome.column);
+      ASSERT_EQ(actual.outcome.rows, expected.outcome.rows);
+      // Without a callback only the final tableau is written.
+      tableau::ExactTableau quiet = start;
+      (void)tableau::solve(quiet, nullptr, pricing);
+      ASSERT_EQ(quiet, expected.final);
+    }
+  }
+  // Every rule takes many steps, and many bases are refused.
+  for (const int kind : {0, 1, 2, 3}) EXPECT_GT(kinds[kind], 100) << "step kind " << kind;
+  EXPECT_GT(refused, 50);
 }
 
 }  // namespace

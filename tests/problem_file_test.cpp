@@ -15,6 +15,7 @@
 
 #include "core/error.h"
 #include "problem_file/io_error.h"
+#include "problem_file/sheet_reader.h"
 #include "recording_dialogs.h"
 #include "tableau/simplex.h"
 
@@ -172,6 +173,42 @@ TEST(TextReaderTokens, RealsFollowTheFileGrammar) {
   }
 }
 
+TEST(TextReaderTokens, FractionsAreReadExactly) {
+  const struct {
+    const char* token;
+    mpq_class value;
+  } accepted[] = {{"1/3", mpq_class(1, 3)},   {"-2/6", mpq_class(-1, 3)}, {"+4/2", mpq_class(2)},
+                  {"0/5", mpq_class(0)},      {"-0/7", mpq_class(0)},     {"007/014", mpq_class(1, 2)},
+                  {"22/7", mpq_class(22, 7)}, {"1/1", mpq_class(1)},
+                  {"12345678901234567890/3", mpq_class(mpz_class("4115226300411522630"))}};
+  for (const auto& c : accepted) {
+    TextReader exact(c.token);
+    EXPECT_EQ(problem_file::readExactReal(exact), c.value) << c.token;
+    TextReader nearest(c.token);
+    EXPECT_EQ(problem_file::readReal(nearest), c.value.get_d()) << c.token;
+  }
+  for (const char* token : {"1/0", "-3/0", "0/00", "1/", "/3", "-/3", "/", "1.5/2", "1/2.5", "1/-2", "1/+2",
+                            "1//2", "1/2/3", "1e2/3", "1/2e3", "1/2x", "--1/2", "1,5/2", "0x1/2", "$1/2"}) {
+    for (bool exact : {false, true}) {
+      TextReader reader(token);
+      try {
+        if (exact) {
+          (void)problem_file::readExactReal(reader);
+        } else {
+          (void)problem_file::readReal(reader);
+        }
+        ADD_FAILURE() << "read '" << token << "'";
+      } catch (const core::Error& e) {
+        EXPECT_EQ(e.message(), "Invalid numeric input") << token;
+      }
+    }
+  }
+  // A fraction is one token: what follows the blank is the next number.
+  TextReader two("1/2 /3");
+  EXPECT_EQ(problem_file::readExactReal(two), mpq_class(1, 2));
+  EXPECT_THROW((void)problem_file::readExactReal(two), core::Error);
+}
+
 TEST(TextReaderTokens, WholeNumbersAndTokenLimits) {
   TextReader ints("12 -7 $FF 0x10 x1F $FFFFFFFF +3");
   for (int expected : {12, -7, 255, 16, 31, -1, 3}) EXPECT_EQ(problem_file::readInteger(ints), expected);
@@ -191,30 +228,96 @@ TEST(TextReaderTokens, WholeNumbersAndTokenLimits) {
   EXPECT_EQ(problem_file::readInteger(longInt), 2);
 }
 
-TEST_F(Load, FailuresLeaveWhatCameBefore) {
-  // A letter among the coefficients: type and size are set, entries read so far stay.
-  EXPECT_EQ(loadBytes("max\n3 4\n1 2 3 4 5\n6 7 x 9 10\n"), "Invalid numeric input");
-  EXPECT_EQ(s.RadioGroup1.itemIndex(), 1);
-  EXPECT_EQ(s.UpDownR.position(), 3);
-  EXPECT_EQ(s.UpDownS.position(), 4);
-  EXPECT_EQ(t.matrix[0][5], 5);
-  EXPECT_EQ(t.matrix[1][2], 7);
-  EXPECT_EQ(s.StringGrid3.cell(1, 0), "");  // not redisplayed
-  EXPECT_EQ(s.Edit1.text(), "");
-
-  EXPECT_EQ(loadBytes("min\n2 2\n1e400 1 0\n"), "Floating point overflow");
-  EXPECT_EQ(s.RadioGroup1.itemIndex(), 0);
-
-  // A size outside 2 ... 20 is refused once the type is set, before the size changes.
-  for (const char* size : {"25 3", "3 21", "1 5", "300 4", "258 2", "-1 4", "$102 3"}) {
-    sheet::ChangeMatrix(s, 5, 5);
-    const std::string message = loadBytes(std::string("max\n") + size + "\n1 1 1 1\n");
-    EXPECT_EQ(message.rfind("Problem size out of range (", 0), 0u) << size << ": " << message;
-    EXPECT_EQ(s.UpDownR.position(), 5) << size;
-    EXPECT_EQ(s.RadioGroup1.itemIndex(), 1) << size;
-    s.RadioGroup1.setItemIndex(0);
+// Everything a load may change, as text.
+std::vector<std::string> sheetState(sheet::Sheet& s) {
+  std::vector<std::string> state{std::to_string(s.RadioGroup1.itemIndex()),
+                                 std::to_string(s.UpDownR.position()),
+                                 std::to_string(s.UpDownS.position()), s.Edit1.text()};
+  for (int i = 0; i <= sheet::kMaxSize; ++i) {
+    for (int j = 0; j <= sheet::kMaxSize; ++j) state.push_back(s.StringGrid1.cell(j, i));
+    state.push_back(s.StringGrid2.cell(0, i));
+    state.push_back(s.StringGrid3.cell(i, 0));
+    state.push_back(s.StringGrid4.cell(0, i));
   }
-  EXPECT_EQ(loadBytes("max\n300 4\n"), "Problem size out of range (300 x 4)");
+  state.push_back(std::to_string(s.StringGrid1.rowCount()) + "x" +
+                  std::to_string(s.StringGrid1.colCount()));
+  return state;
+}
+
+TEST_F(Load, AFailureAnywhereLeavesTheSheetAsItWas) {
+  // A typed "min" problem of 3 x 3 with a value; each file below fails at
+  // another place, after the type line and the size that would change it.
+  sheet::ChangeMatrix(s, 3, 3);
+  for (int j = 1; j <= 3; ++j) {
+    s.StringGrid3.setCell(j, 0, std::to_string(j));
+    for (int i = 1; i <= 3; ++i) s.StringGrid1.setCell(j, i, std::to_string(i * j));
+  }
+  s.StringGrid2.setCell(0, 1, "1");
+  s.Edit1.setText("7");
+  const auto before = sheetState(s);
+  const auto matrixBefore = t.matrix;
+  const struct {
+    const char* bytes;
+    const char* message;
+  } cases[] = {
+      {"max\n4 5\n1 2 3 4 5 6\n6 7 x 9 10 1\n", "Invalid numeric input"},         // in a row
+      {"max\n2 2\n1 1 0\n1 0 4\n0 1 6\n1 two\n", "Invalid numeric input"},        // the last basis index
+      {"max\n2 2\n1e400 1 0\n", "Floating point overflow"},                       // the objective row
+      {"max\n2 2\n1 1 0\n1 0 4\n0 1 1e400\n1 2\n", "Floating point overflow"},    // the last number
+      {"max\n25 3\n1 1 1 1\n", "Problem size out of range (25 x 3)"},
+      {"max\n300 4\n", "Problem size out of range (300 x 4)"},
+      {"max\n258 2\n", "Problem size out of range (258 x 2)"},
+      {"max\n3 21\n", "Problem size out of range (3 x 21)"},
+      {"max\n1 5\n", "Problem size out of range (1 x 5)"},
+      {"max\n-1 4\n", "Problem size out of range (-1 x 4)"},
+      {"max\n$102 3\n", "Problem size out of range (258 x 3)"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(loadBytes(c.bytes), c.message) << c.bytes;
+    EXPECT_EQ(sheetState(s), before) << c.bytes;
+    EXPECT_EQ(t.matrix, matrixBefore) << c.bytes;
+  }
+}
+
+TEST(ReadProgram, TokensAreReadAsTheExactDecimalsTheySpell) {
+  TextReader reader("max\n2 2\n0.1 -2.5e-1 .5\n1e2 5. 3\n1e-400 0 -0\n300 $FF\n");
+  const lp::Program p = problem_file::readProgram(reader);
+  EXPECT_TRUE(p.maximise);
+  ASSERT_EQ(p.numR, 2);
+  ASSERT_EQ(p.numS, 2);
+  EXPECT_EQ(p.c[0], mpq_class(1, 10));
+  EXPECT_EQ(p.c[1], mpq_class(-1, 4));
+  EXPECT_EQ(p.v, mpq_class(1, 2));
+  EXPECT_EQ(p.A[0][0], 100);
+  EXPECT_EQ(p.A[0][1], 5);
+  EXPECT_EQ(p.b[0], 3);
+  EXPECT_EQ(p.A[1][0], 0);  // too small for a double: 0, as the grids would show it
+  EXPECT_EQ(p.basis, (std::vector<int>{44, -1}));
+}
+
+TEST_F(Load, FractionsShowAsFractionsSoThatTheSheetStatesTheLoadedProgram) {
+  const std::string file = write("p.txt", "min\n2 3\n1/3 0.1 -2/6 22/7\n1 1/4 1 2/3\n0 1 1 1/2\n1 3\n");
+  ASSERT_EQ(load(file), "");
+  EXPECT_EQ(s.StringGrid3.cell(1, 0), "1/3");
+  EXPECT_EQ(s.StringGrid3.cell(2, 0), "0.1");   // its decimals say it exactly
+  EXPECT_EQ(s.StringGrid3.cell(3, 0), "-1/3");
+  EXPECT_EQ(s.Edit1.text(), "22/7");
+  EXPECT_EQ(s.StringGrid1.cell(2, 1), "0.25");  // so do these
+  EXPECT_EQ(s.StringGrid4.cell(0, 1), "2/3");
+  EXPECT_EQ(s.StringGrid4.cell(0, 2), "0.5");
+  // The sheet, read as the solve reads it, is the file's program exactly.
+  const lp::Program loaded = problem_file::loadProgram(file);
+  const lp::Program shown = problem_file::readSheet(s, ".");
+  EXPECT_EQ(shown.c, loaded.c);
+  EXPECT_EQ(shown.v, loaded.v);
+  EXPECT_EQ(shown.A, loaded.A);
+  EXPECT_EQ(shown.b, loaded.b);
+  EXPECT_EQ(shown.c[0], mpq_class(1, 3));
+  // A zero denominator fails as any bad number, and changes nothing.
+  const auto before = s.StringGrid3.cell(1, 0);
+  EXPECT_EQ(loadBytes("max\n2 2\n1 1/0 0\n1 0 4\n0 1 6\n1 2\n"), "Invalid numeric input");
+  EXPECT_EQ(s.StringGrid3.cell(1, 0), before);
+  EXPECT_EQ(s.RadioGroup1.itemIndex(), 0);
 }
 
 TEST_F(Load, FileErrorsHaveTheirTexts) {

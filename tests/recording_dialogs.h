@@ -1,4 +1,4 @@
-// A stand-in for the user: records every message and answers the open dialog.
+// A stand-in for the user: records every message and answers the open and save dialogs.
 #pragma once
 
 #include <functional>
@@ -18,9 +18,15 @@ class RecordingDialogs : public core::UserDialogs {
     askedFolders.push_back(initialFolder);
     return fileToOpen;
   }
+  std::optional<std::string> askSaveFileName(const std::string& initialFolder) override {
+    askedSaveFolders.push_back(initialFolder);
+    return fileToSave;
+  }
 
   std::vector<std::string> messages;
   std::vector<std::string> askedFolders;
   std::optional<std::string> fileToOpen;
+  std::vector<std::string> askedSaveFolders;
+  std::optional<std::string> fileToSave;
   std::function<void(const std::string&)> onMessage;  // runs while a box would be open
 };

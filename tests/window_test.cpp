@@ -35,7 +35,6 @@
 #include "window/grid_model.h"
 #include "window/grid_view.h"
 #include "window/message_box.h"
-#include "window/proof.h"
 #include "window/up_down.h"
 
 using window::TForm1;
@@ -181,7 +180,7 @@ class WindowTest : public QObject {
         {"UpDownR", {174, 17, 16, 23}, nullptr, true},
         {"PocS", {141, 48, 33, 23}, nullptr, true},
         {"UpDownS", {174, 48, 16, 23}, nullptr, true},
-        {"Button2", {313, 12, 107, 30}, "Save input", false},
+        {"Button2", {313, 12, 107, 30}, "Save input", true},
         {"Button3", {539, 12, 122, 62}, nullptr, true},
         {"Memo1", {539, 148, 122, 374}, nullptr, true},
         {"StringGrid2", {4, 148, 52, 374}, nullptr, true},
@@ -498,6 +497,139 @@ class WindowTest : public QObject {
     QTest::keyClick(arrows, Qt::Key_Down);
     QTRY_COMPARE(form.findChild<QTableView*>("StringGrid1")->model()->columnCount(), 6);
     QCOMPARE(form.focusWidget(), static_cast<QWidget*>(arrows));  // a key leaves the focus where it is
+  }
+
+  void saveInputThroughTheSaveDialogAndLoadItBack() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("saved.txt");
+    TForm1 form;
+    form.show();
+    typeWyndor(form.sheet());
+    auto* save = form.findChild<QPushButton*>("Button2");
+    QVERIFY(save->isEnabled());
+    QString name, startFolder;
+    QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+    bool confirms = false;
+    answering(
+        form, [&] { save->click(); },
+        [&](QFileDialog* dialog) {
+          name = dialog->objectName();
+          startFolder = dialog->directory().absolutePath();
+          mode = dialog->acceptMode();
+          confirms = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+          QVERIFY(dialog->nameFilters().join("").isEmpty() || dialog->nameFilters() == QStringList{"All Files (*)"});
+          dialog->selectFile(path);
+          QMetaObject::invokeMethod(dialog, "accept");
+        });
+    QCOMPARE(name, QString("SaveDialog1"));
+    QCOMPARE(startFolder, QDir::currentPath());
+    QCOMPARE(mode, QFileDialog::AcceptSave);
+    QVERIFY(confirms);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readLine(), QByteArray("max\n"));
+
+    // The next time the name box holds the last path; choosing it again asks before replacing it.
+    form.sheet().StringGrid3.setCell(1, 0, "4");
+    QString prefilled, question;
+    QTimer answer;
+    answer.setInterval(5);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        question = box->text();
+        box->button(QMessageBox::Yes)->click();
+      } else if (auto* dialog = qobject_cast<QFileDialog*>(modal); dialog && prefilled.isEmpty()) {
+        if (auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit")) prefilled = edit->text();
+        dialog->selectFile(path);
+        // Queued: the question it asks must find this timer free to answer it.
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+      }
+    });
+    answer.start();
+    save->click();
+    answer.stop();
+    QCOMPARE(prefilled, path);
+    QVERIFY2(question.contains("saved.txt"), qPrintable(question));
+
+    TForm1 other;
+    other.show();
+    other.openFile(QFile::encodeName(path).toStdString());
+    for (int j = 1; j <= 5; ++j) {
+      QCOMPARE(other.sheet().StringGrid3.cell(j, 0), form.sheet().StringGrid3.cell(j, 0));
+      for (int i = 1; i <= 3; ++i) QCOMPARE(other.sheet().StringGrid1.cell(j, i), form.sheet().StringGrid1.cell(j, i));
+    }
+    QCOMPARE(other.sheet().StringGrid3.cell(1, 0), std::string("4"));
+    QCOMPARE(other.findChild<QLineEdit*>("pocR")->text(), QString("3"));
+  }
+
+  void saveSolutionIsEnabledOnceASolveHasFinished() {
+    QTemporaryDir folder;
+    TForm1 form;
+    form.show();
+    auto* saveSolution = form.findChild<QPushButton*>("Button5");
+    QVERIFY(!saveSolution->isEnabled());
+    answering(form, [&] { form.findChild<QPushButton*>("Button3")->click(); });  // empty basis: no solve
+    QVERIFY(!saveSolution->isEnabled());
+    typeWyndor(form.sheet());
+    answering(form, [&] { form.findChild<QPushButton*>("Button3")->click(); });
+    QVERIFY(saveSolution->isEnabled());
+    const QString path = folder.filePath("solution.csv");
+    answering(
+        form, [&] { saveSolution->click(); },
+        [&](QFileDialog* dialog) {
+          QCOMPARE(dialog->objectName(), QString("SaveDialog1"));
+          dialog->selectFile(path);
+          QMetaObject::invokeMethod(dialog, "accept");
+        });
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QVERIFY(text.startsWith("Worked solution\r\n"));
+    QVERIFY(text.contains("Value: z = 36"));
+    QCOMPARE(text.count("\r\nPivot,"), 2);  // the two steps whose boxes the solve showed
+  }
+
+  void aFailedSaveIsOneErrorBox() {
+    QTemporaryDir folder;
+    TForm1 form;
+    form.show();
+    typeWyndor(form.sheet());
+    form.sheet().StringGrid1.setCell(3, 2, "abc");
+    auto seen = answering(form, [&] { form.findChild<QPushButton*>("Button2")->click(); });
+    QCOMPARE(seen.size(), std::size_t{1});
+    QCOMPARE(seen[0].name, QString("ErrorBox"));
+    QCOMPARE(seen[0].text, QString("Cell x3 of constraint 2 is not a number: 'abc'"));
+    form.sheet().StringGrid1.setCell(3, 2, "1");
+    seen = answering(
+        form, [&] { form.findChild<QPushButton*>("Button2")->click(); },
+        [&](QFileDialog* dialog) {
+          dialog->selectFile(folder.filePath("missing/p.txt"));
+          QMetaObject::invokeMethod(dialog, "accept");
+        });
+    QCOMPARE(seen.size(), std::size_t{1});
+    QCOMPARE(seen[0].text, QString("File not found."));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList());
+  }
+
+  void aFileOnTheCommandLineLoadsAsLoadProblemWould() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("problem.txt");
+    {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("max\n2 4\n3 2 0 0 0\n1 1 1 0 4\n2 1 0 1 6\n3 4\n");
+    }
+    TForm1 form;
+    form.show();
+    form.openFile(QFile::encodeName(path).toStdString());
+    QCOMPARE(form.findChild<QLineEdit*>("PocS")->text(), QString("4"));
+    QCOMPARE(form.findChild<QLineEdit*>("Edit1")->text(), QString("0"));
+    const auto seen = answering(form, [&] { form.openFile(QFile::encodeName(folder.filePath("missing.txt")).toStdString()); });
+    QCOMPARE(seen.size(), std::size_t{1});
+    QCOMPARE(seen[0].name, QString("ErrorBox"));
+    QCOMPARE(seen[0].text, QString("File not found."));
+    QCOMPARE(form.findChild<QLineEdit*>("PocS")->text(), QString("4"));
   }
 
   void titleAndSeparator() {
@@ -877,41 +1009,6 @@ class WindowTest : public QObject {
     QVERIFY(rhs->viewport()->rect().contains(rhs->visualRect(proof)));
     QTableView* grid1 = gridOf(form, "StringGrid1");
     QVERIFY(grid1->viewport()->rect().contains(grid1->visualRect(grid1->model()->index(19, 1))));
-  }
-
-  void theProofIsReadOffTheLastTableau() {
-    // Rows of the last tableau: row 0, then the constraint rows; the last
-    // entry of each is its right-hand side (column 0 left out).
-    const struct {
-      const char* name;
-      std::vector<std::vector<double>> rows;
-      lp::Verdict verdict;
-      std::vector<int> proof;  // the rows, or the column
-    } cases[] = {
-        {"the one row with no negative entry of two negative rows",
-         {{0, 0, 0, 0, 0}, {1, 1, 1, 0, -5}, {-1, 0, 0, 1, -1}}, lp::Verdict::Infeasible, {1}},
-        {"two rows whose sum has no negative entry",
-         {{1, 0, 0, 0, 0}, {1, -1, 1, 0, -1}, {-1, 1, 0, 1, -1}}, lp::Verdict::Infeasible, {1, 2}},
-        {"negative rows that prove nothing", {{1, 0, 0, 0, 0}, {1, -1, 1, 0, -1}, {-2, 1, 0, 1, -1}},
-         lp::Verdict::Optimal, {}},
-        {"the improving column with no positive entry",
-         {{0, 1, 2, 0, 0}, {1, -1, 1, 0, 4}, {0, -1, 0, 1, 6}}, lp::Verdict::Unbounded, {2}},
-        {"improving columns with positive entries", {{0, 1, 0, 0, 0}, {1, 1, 1, 0, 4}, {0, -1, 0, 1, 6}},
-         lp::Verdict::Optimal, {}},
-    };
-    for (const auto& c : cases) {
-      tableau::Tableau t;
-      t.numR = 2;
-      t.numS = 4;
-      tableau::resize(t);
-      for (int i = 0; i <= 2; ++i) {
-        for (int j = 1; j <= 5; ++j) t.matrix[i][j] = c.rows[i][j - 1];
-      }
-      const lp::Outcome proof = window::proofOfNoSolution(t);
-      QVERIFY2(proof.verdict == c.verdict, c.name);
-      if (c.verdict == lp::Verdict::Infeasible) QVERIFY2(proof.rows == c.proof, c.name);
-      if (c.verdict == lp::Verdict::Unbounded) QVERIFY2(proof.column == c.proof[0], c.name);
-    }
   }
 
   void markPivotAndProofCanBeDrivenFromOutside() {

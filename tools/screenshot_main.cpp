@@ -48,11 +48,7 @@ int main(int argc, char** argv) {
   });
   answer.start(20);
   QTimer::singleShot(200, [&] {
-    const int fd = problem_file::openProblemFile(argv[1]);
-    problem_file::TextReader reader(fd);
-    problem_file::readProblem(reader, form.tableau(), form.sheet());
-    ::close(fd);
-    tableau::ShowTable(form.tableau(), form.sheet(), form.separator());
+    problem_file::loadIntoSheet(argv[1], form.tableau(), form.sheet(), form.separator());
     form.Button3Click();
     if (!kept) {  // fewer steps than asked for: the solved window
       std::printf("ready\n");

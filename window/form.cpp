@@ -25,11 +25,11 @@
 
 #include "core/error.h"
 #include "problem_file/loader.h"
+#include "problem_writer/save.h"
 #include "tableau/simplex.h"
 #include "window/grid_model.h"
 #include "window/grid_view.h"
 #include "window/message_box.h"
-#include "window/proof.h"
 #include "window/teaching.h"
 #include "window/up_down.h"
 
@@ -76,18 +76,18 @@ QAccessibleInterface* formAccessible(const QString& className, QObject* object) 
 // mark the pivot of the step just made.
 struct TForm1::StepDialogs final : core::UserDialogs {
   explicit StepDialogs(TForm1& form) : form(form) {}
+  // The step just made, from the solve's report, until its box closes.
   void showMessage(const std::string& text) override {
-    const bool marked = step.has_value();  // a step was made
-    if (marked) form.markPivot(step->row, step->col);
+    if (step) form.markPivot(step->row, step->col);
     static_cast<core::UserDialogs&>(form).showMessage(text);
-    if (marked) form.clearMarks();
+    if (step) form.clearMarks();
     step.reset();
   }
   std::optional<std::string> askOpenFileName(const std::string& initialFolder) override {
     return static_cast<core::UserDialogs&>(form).askOpenFileName(initialFolder);
   }
   TForm1& form;
-  std::optional<lp::Step> step;  // the step whose "Steps" box comes next
+  std::optional<lp::Step> step;
 };
 
 std::string decimalSeparator(const QLocale& locale) {
@@ -196,7 +196,6 @@ void TForm1::buildControls() {
 
   Button2 = new QPushButton("Save input", this);
   styled(Button2, "Button2", at(313, 12, 107, 30), 15);
-  Button2->setEnabled(false);
 
   // A push button whose caption wraps: the text is a label inside it.
   Button3 = new QPushButton(this);
@@ -311,7 +310,7 @@ void TForm1::buildControls() {
 
   connect(Button1, &QPushButton::clicked, this, [this] { run([this] { Button1Click(); }); });
   connect(Button2, &QPushButton::clicked, this, [this] { run([this] { Button2Click(); }); });
-  connect(Button5, &QPushButton::clicked, this, [this] { run([this] { Button2Click(); }); });
+  connect(Button5, &QPushButton::clicked, this, [this] { run([this] { Button5Click(); }); });
   connect(Button3, &QPushButton::clicked, this, [this] { run([this] { Button3Click(); }); });
   connect(Button4, &QPushButton::clicked, this, [this] { run([this] { Button4Click(); }); });
   connect(UpDownR, &UpDown::up, this, [this] { if (sheet_.UpDownR.stepUp()) run([this] { UpDownRClick(); }); });
@@ -393,7 +392,9 @@ void TForm1::Button1Click() {
 
 void TForm1::Button3Click() {
   StepDialogs dialogs(*this);
+  tableau::WorkedSolution record;
   tableau::SolveHooks hooks;
+  hooks.record = &record;
   hooks.onStep = [&dialogs](const lp::Step& step, const tableau::Tableau&) { dialogs.step = step; };
   try {
     teaching_->solve(dialogs, hooks);
@@ -401,7 +402,21 @@ void TForm1::Button3Click() {
     failedEntry_ = findFailingEntry(sheet_, e.message(), separator_);
     throw;
   }
-  if (tableau_.noSolution) markProof(proofOfNoSolution(tableau_));
+  // Only a solve that ran to its end is a worked solution to save.
+  if (tableau_.inputError) return;
+  if (tableau_.noSolution) markProof(tableau_.outcome);
+  lastSolve_ = std::move(record);
+  Button5->setEnabled(true);
+}
+
+void TForm1::Button2Click() { problem_writer::Button2Click(sheet_, *this, separator_); }
+
+void TForm1::Button5Click() {
+  if (lastSolve_) problem_writer::Button5Click(*lastSolve_, *this, teaching_->fractions());
+}
+
+void TForm1::openFile(const std::string& path) {
+  run([&] { teaching_->load([&] { problem_file::loadIntoSheet(path, tableau_, sheet_, separator_); }); });
 }
 
 void TForm1::Button4Click() {
@@ -418,7 +433,9 @@ void TForm1::UpDownRClick() {
 void TForm1::UpDownSClick() { UpDownRClick(); }
 
 void TForm1::showMessage(const std::string& text) {
-  repaint();  // the step's tableau is on screen before its box opens
+  // The step's tableau is on screen before its box opens: what the step
+  // changed is painted now, the rest of the window is left as it is.
+  QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
   showBox(this, BoxKind::Message, QString::fromStdString(text));
 }
 
@@ -433,6 +450,19 @@ std::optional<std::string> TForm1::askOpenFileName(const std::string& initialFol
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   lastOpenedPath_ = dialog.selectedFiles().constFirst();
   return QFile::encodeName(lastOpenedPath_).toStdString();
+}
+
+std::optional<std::string> TForm1::askSaveFileName(const std::string& initialFolder) {
+  QFileDialog dialog(this);
+  dialog.setObjectName("SaveDialog1");
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);  // asks before an existing file is replaced
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setDirectory(QString::fromStdString(initialFolder));
+  if (auto* name = dialog.findChild<QLineEdit*>("fileNameEdit")) name->setText(lastSavedPath_);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  lastSavedPath_ = dialog.selectedFiles().constFirst();
+  return QFile::encodeName(lastSavedPath_).toStdString();
 }
 
 void TForm1::changeEvent(QEvent* event) {

@@ -21,6 +21,7 @@
 #include "core/user_dialogs.h"
 #include "sheet/sheet.h"
 #include "tableau/tableau.h"
+#include "tableau/worked_solution.h"
 #include "window/failing_entry.h"
 
 class QGroupBox;
@@ -59,11 +60,16 @@ class TForm1 : public QWidget, private core::UserDialogs {
   // The handlers, as the events call them.
   void FormCreate();
   void Button1Click();
-  void Button2Click() {}  // saving is not offered: both save buttons stay disabled
+  void Button2Click();  // "Save input"
   void Button3Click();
   void Button4Click();
   void UpDownRClick();
   void UpDownSClick();
+  void Button5Click();  // "Save solution": the worked solution of the last solve
+
+  // Loads `path` as "Load problem" would after its dialog; an error shows in
+  // the error box.
+  void openFile(const std::string& path);
 
   sheet::Sheet& sheet() { return sheet_; }
   tableau::Tableau& tableau() { return tableau_; }
@@ -97,6 +103,7 @@ class TForm1 : public QWidget, private core::UserDialogs {
 
   void showMessage(const std::string& text) override;
   std::optional<std::string> askOpenFileName(const std::string& initialFolder) override;
+  std::optional<std::string> askSaveFileName(const std::string& initialFolder) override;
 
   void run(const std::function<void()>& handler);
   void buildControls();
@@ -111,6 +118,8 @@ class TForm1 : public QWidget, private core::UserDialogs {
   tableau::Tableau tableau_;
   std::string separator_;
   QString lastOpenedPath_;
+  QString lastSavedPath_;
+  std::optional<tableau::WorkedSolution> lastSolve_;  // what "Save solution" writes
   double scale_ = 1;
   bool placed_ = false;
   bool linking_ = false;  // a scroll bar is moving the others of its group

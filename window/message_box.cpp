@@ -50,9 +50,9 @@ void showBox(QWidget* parent, BoxKind kind, const QString& text) {
   box.setIcon(kind == BoxKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon);
   box.setTextFormat(Qt::PlainText);
   box.setText(text);
-  QPushButton* ok = box.addButton(QMessageBox::Ok);
-  ok->setText("OK");
-  ok->setIcon(QIcon());
+  // A plain button: the standard OK button would load the style's icon only
+  // for it to be dropped.
+  box.addButton("OK", QMessageBox::AcceptRole);
   // A box's only button is its default and its escape button: Enter and Esc
   // press it.
 

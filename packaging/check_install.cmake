@@ -1,0 +1,33 @@
+# Installs the build into a scratch prefix and checks that every file a
+# desktop looks for is in its place.
+#   cmake -DBUILD_DIR=... -DPREFIX=... -DAPP_ID=... -P check_install.cmake
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
+                RESULT_VARIABLE failed OUTPUT_QUIET)
+if(failed)
+  message(FATAL_ERROR "cmake --install failed")
+endif()
+set(expected
+  bin/Simplex
+  share/applications/${APP_ID}.desktop
+  share/metainfo/${APP_ID}.metainfo.xml
+  share/icons/hicolor/scalable/apps/${APP_ID}.svg
+  share/icons/hicolor/48x48/apps/${APP_ID}.png
+  share/icons/hicolor/256x256/apps/${APP_ID}.png
+  share/doc/simplex/examples/max_two_products.txt
+  share/doc/simplex/copyright)
+foreach(path ${expected})
+  if(NOT EXISTS ${PREFIX}/${path})
+    message(FATAL_ERROR "not installed: ${path}")
+  endif()
+endforeach()
+file(GLOB man ${PREFIX}/share/man/man1/Simplex.1*)
+if(NOT man)
+  message(FATAL_ERROR "not installed: share/man/man1/Simplex.1")
+endif()
+# The desktop entry starts the installed program's name with the chosen file.
+file(STRINGS ${PREFIX}/share/applications/${APP_ID}.desktop exec REGEX "^Exec=")
+if(NOT exec STREQUAL "Exec=Simplex %f")
+  message(FATAL_ERROR "desktop entry: ${exec}")
+endif()
+file(REMOVE_RECURSE ${PREFIX})

@@ -1,0 +1,34 @@
+// Writing the worked solution of a solve: the problem as solved, every
+// tableau in order with the pivot of its step marked and the entering and
+// leaving variables named, the outcome, and after an optimum a last section
+// "Sensitivity" with the tables "Constraints" and "Variables" of
+// teach/sensitivity.h (open ends "-∞" and "+∞", in LaTeX $-\infty$ and
+// $+\infty$).
+//
+// Numbers are the grids' own number text with "." (15 significant digits,
+// floatToText of the nearest double), or with `fractions` the fractions view
+// ("1/3"; \frac in LaTeX).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "tableau/worked_solution.h"
+
+namespace problem_writer {
+
+enum class SolutionFormat {
+  Text,  // plain text, columns aligned, the pivot in brackets: [2]
+  Tex,   // a standalone LaTeX document, the pivot boxed (\fbox)
+  Html,  // one self-contained, well-formed page, the pivot highlighted
+  Csv,   // each tableau a block of comma-separated rows, its pivot on a line above
+};
+
+// The format a file name picks: ".tex", ".html" (or ".htm"), ".csv", else Text.
+// The ending is compared without regard to case.
+[[nodiscard]] SolutionFormat solutionFormatFor(std::string_view fileName);
+
+[[nodiscard]] std::string workedSolutionText(const tableau::WorkedSolution& ws,
+                                             SolutionFormat format, bool fractions = false);
+
+}  // namespace problem_writer
