@@ -795,6 +795,22 @@ class TeachingWindowTest : public QObject {
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(teaching->sensitivityDialog()->constraints()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QTRY_VERIFY(!teaching->sensitivityDialog()->isVisible());
+
+    // Saved, the worked solution holds the two pivots chosen and the sensitivity.
+    QTemporaryDir folder;
+    const QString path = folder.filePath("exercise.txt");
+    auto* save = form.findChild<QPushButton*>("Button5");
+    QVERIFY(save->isEnabled());
+    save->setFocus();
+    answering([&] { QTest::keyClick(save, Qt::Key_Space); }, {}, [&](QFileDialog* dialog) {
+      dialog->selectFile(path);
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    QCOMPARE(text.count("chosen by the user"), 2);
+    QVERIFY(text.contains("Sensitivity"));
   }
 };
 

@@ -27,7 +27,8 @@
 // compares with it. "Simplex method" goes on from the current tableau, not
 // rebuilding it from the sheet, only when that is a pivoted one (a "Pivot
 // here", an undo to one, or a step of a solve that went on from one) with
-// nothing typed since.
+// nothing typed since; its worked solution then starts with the user's
+// pivots ("chosen by the user") from the tableau where they began.
 //
 // The fractions view ("Fractions", Ctrl+F) writes the tableau, the value box
 // and the solution list as exact fractions; switching it re-writes what the
@@ -50,6 +51,7 @@
 #include "lp/program.h"
 #include "tableau/simplex.h"
 #include "tableau/tableau.h"
+#include "tableau/worked_solution.h"
 #include "teach/sheet_state.h"
 
 class QAction;
@@ -116,6 +118,9 @@ class Teaching : public QObject {
     bool listed = false;       // Memo1 lists display's solution
     bool inFractions = false;  // display was written in the fractions view
     bool pivoted = false;      // the current tableau comes from "Pivot here"
+    // With `pivoted`: the tableaux and the user's pivots that led to it, the
+    // first part of the worked solution of a solve that goes on from it.
+    std::optional<tableau::WorkedSolution> worked;
   };
 
   void buildActions();
