@@ -809,7 +809,7 @@ class TeachingWindowTest : public QObject {
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
-    QCOMPARE(text.count("chosen by the user"), 2);
+    QVERIFY2(text.count("chosen by the user") == 2, qPrintable(text.left(1500)));
     QVERIFY(text.contains("Sensitivity"));
   }
 };

@@ -410,6 +410,14 @@ void Teaching::solve(core::UserDialogs& dialogs, tableau::SolveHooks hooks) {
       form_.tableau_.program = start.display->program;
       tableau::Button3ClickFrom(form_.tableau_, *start.snap.current.shown, form_.sheet_, dialogs,
                                 form_.separator_, hooks);
+      if (hooks.record && start.worked && !hooks.record->tableaux.empty()) {
+        // The worked solution starts where the user's pivots began.
+        tableau::WorkedSolution whole = *start.worked;
+        whole.steps.insert(whole.steps.end(), hooks.record->steps.begin(), hooks.record->steps.end());
+        whole.tableaux.insert(whole.tableaux.end(), hooks.record->tableaux.begin() + 1, hooks.record->tableaux.end());
+        whole.outcome = hooks.record->outcome;
+        *hooks.record = std::move(whole);
+      }
     } else {
       tableau::Button3Click(form_.tableau_, form_.sheet_, dialogs, form_.separator_, hooks);
     }
@@ -461,6 +469,7 @@ void Teaching::pivotHere() {
       trial.show(built->exact);
     }
     const Point before = recorded_;
+    const tableau::ExactTableau from = *trial.shown;
     // Refused (a zero entry): the sheet and the current tableau stay.
     const auto verdict = teach::pivotHere(work, form_.sheet_, trial, dialogs(), row, col,
                                           form_.separator_, fractions_);
@@ -468,6 +477,16 @@ void Teaching::pivotHere() {
     form_.tableau_ = work;
     Point after = shown(work, false, true);
     after.snap.current = trial;
+    // The user's pivots so far, from where they began.
+    if (before.pivoted && before.worked && before.snap.current.useShown()) {
+      after.worked = before.worked;
+    } else {
+      after.worked = tableau::WorkedSolution{};
+      after.worked->program = work.program;
+      after.worked->tableaux.push_back(from);
+    }
+    after.worked->steps.push_back(verdict->step);
+    after.worked->tableaux.push_back(*trial.shown);
     push(pivotName(row, col), before, after);
   });
 }
