@@ -62,11 +62,8 @@ void restore(sheet::Sheet& sheet, const SheetState& state) {
   }
 }
 
-std::optional<tableau::ExactTableau> currentTableau(const CurrentTableau& current,
-                                                    const sheet::Sheet& sheet,
-                                                    core::UserDialogs& dialogs,
-                                                    std::string_view separator) {
-  if (current.useShown()) return current.shown;
+std::optional<tableau::Tableau> buildOnCopy(const sheet::Sheet& sheet, core::UserDialogs& dialogs,
+                                            std::string_view separator, tableau::Pricing pricing) {
   // The build writes "0" into empty cells and the tableau back into the
   // grids: let it do so on a copy that tells no view.
   sheet::Sheet copy = sheet;
@@ -80,9 +77,20 @@ std::optional<tableau::ExactTableau> currentTableau(const CurrentTableau& curren
   copy.UpDownS.setOnChange(nullptr);
   copy.Memo1.setOnChange(nullptr);
   tableau::Tableau t;
+  t.pricing = pricing;
   tableau::initialMatrix(t, copy, dialogs, separator);
   if (t.inputError) return std::nullopt;
-  return t.exact;
+  return t;
+}
+
+std::optional<tableau::ExactTableau> currentTableau(const CurrentTableau& current,
+                                                    const sheet::Sheet& sheet,
+                                                    core::UserDialogs& dialogs,
+                                                    std::string_view separator) {
+  if (current.useShown()) return current.shown;
+  std::optional<tableau::Tableau> built = buildOnCopy(sheet, dialogs, separator);
+  if (!built) return std::nullopt;
+  return built->exact;
 }
 
 }  // namespace teach

@@ -23,6 +23,7 @@
 #include "core/user_dialogs.h"
 #include "sheet/sheet.h"
 #include "tableau/exact_tableau.h"
+#include "tableau/tableau.h"
 
 namespace teach {
 
@@ -81,6 +82,15 @@ struct CurrentTableau {
   [[nodiscard]] bool useShown() const { return shown.has_value() && !typedSince; }
   friend bool operator==(const CurrentTableau&, const CurrentTableau&) = default;
 };
+
+// The starting tableau that "Simplex method" builds from the sheet
+// (tableau::initialMatrix, with `pricing` for the steps that follow), built
+// on a copy so that the sheet and its views see no change. Nothing when the
+// build was abandoned for an empty basis cell (its message has then been
+// shown through `dialogs`); a bad number throws the build's error.
+[[nodiscard]] std::optional<tableau::Tableau> buildOnCopy(
+    const sheet::Sheet& sheet, core::UserDialogs& dialogs, std::string_view separator,
+    tableau::Pricing pricing = tableau::Pricing::SteepestEdge);
 
 // The current tableau: `current.shown` when it is in force, else the
 // starting tableau that "Simplex method" builds from the sheet

@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include "window/form.h"
+#include "wyndor_sheet.h"
 
 namespace {
 
@@ -46,17 +47,7 @@ class StepPaintTest : public QObject {
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     // max 3x1 + 5x2 with x1 <= 4, 2x2 <= 12, 3x1 + 2x2 <= 18: two steps from the slack basis.
-    sheet::Sheet& s = form.sheet();
-    sheet::ChangeMatrix(s, 3, 5);
-    s.RadioGroup1.setItemIndex(1);
-    const char* c[] = {"3", "5", "0", "0", "0"};
-    const char* a[3][6] = {{"1", "0", "1", "0", "0", "4"}, {"0", "2", "0", "1", "0", "12"}, {"3", "2", "0", "0", "1", "18"}};
-    for (int j = 1; j <= 5; ++j) s.StringGrid3.setCell(j, 0, c[j - 1]);
-    for (int i = 1; i <= 3; ++i) {
-      for (int j = 1; j <= 5; ++j) s.StringGrid1.setCell(j, i, a[i - 1][j - 1]);
-      s.StringGrid4.setCell(0, i, a[i - 1][5]);
-      s.StringGrid2.setCell(0, i, std::to_string(i + 2));
-    }
+    typeWyndor(form.sheet());
     QTest::qWait(50);  // the typed problem painted: the log starts clean
 
     PaintLog log(form.findChild<QTableView*>("StringGrid1"));

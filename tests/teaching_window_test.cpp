@@ -29,6 +29,7 @@
 #include "teach/sensitivity.h"
 #include "teach/sheet_state.h"
 #include "window/form.h"
+#include "wyndor_sheet.h"
 #include "window/grid_model.h"
 #include "window/grid_view.h"
 #include "window/sensitivity_dialog.h"
@@ -126,17 +127,7 @@ void typeAt(QWidget* grid, int modelRow, int col, const QString& text) {
 // 3 x1 + 2 x2 + x5 = 18; basis x3, x4, x5) written into the sheet, and
 // recorded as the user's change.
 void putWyndor(TForm1& form) {
-  sheet::Sheet& s = form.sheet();
-  sheet::ChangeMatrix(s, 3, 5);
-  s.RadioGroup1.setItemIndex(1);
-  const char* c[] = {"3", "5", "0", "0", "0"};
-  const char* a[3][6] = {{"1", "0", "1", "0", "0", "4"}, {"0", "2", "0", "1", "0", "12"}, {"3", "2", "0", "0", "1", "18"}};
-  for (int j = 1; j <= 5; ++j) s.StringGrid3.setCell(j, 0, c[j - 1]);
-  for (int i = 1; i <= 3; ++i) {
-    for (int j = 1; j <= 5; ++j) s.StringGrid1.setCell(j, i, a[i - 1][j - 1]);
-    s.StringGrid4.setCell(0, i, a[i - 1][5]);
-    s.StringGrid2.setCell(0, i, std::to_string(i + 2));
-  }
+  typeWyndor(form.sheet());
   teachingOf(form)->recordTyping();
 }
 

@@ -32,6 +32,7 @@
 
 #include "lp/program.h"
 #include "window/form.h"
+#include "wyndor_sheet.h"
 #include "window/grid_model.h"
 #include "window/grid_view.h"
 #include "window/message_box.h"
@@ -86,19 +87,6 @@ std::vector<SeenBox> answering(TForm1& form, const std::function<void()>& action
 QRect scaled(const TForm1& form, int l, int t, int w, int h) {
   auto s = [&](int v) { return static_cast<int>(v * form.scale() + 0.5); };
   return {s(l), s(t), s(w), s(h)};
-}
-
-void typeWyndor(sheet::Sheet& s) {
-  sheet::ChangeMatrix(s, 3, 5);
-  s.RadioGroup1.setItemIndex(1);
-  const char* c[] = {"3", "5", "0", "0", "0"};
-  const char* a[3][6] = {{"1", "0", "1", "0", "0", "4"}, {"0", "2", "0", "1", "0", "12"}, {"3", "2", "0", "0", "1", "18"}};
-  for (int j = 1; j <= 5; ++j) s.StringGrid3.setCell(j, 0, c[j - 1]);
-  for (int i = 1; i <= 3; ++i) {
-    for (int j = 1; j <= 5; ++j) s.StringGrid1.setCell(j, i, a[i - 1][j - 1]);
-    s.StringGrid4.setCell(0, i, a[i - 1][5]);
-    s.StringGrid2.setCell(0, i, std::to_string(i + 2));
-  }
 }
 
 // Types a problem: `rows` holds the objective row, then the constraint rows,

@@ -429,22 +429,7 @@ void Teaching::solve(core::UserDialogs& dialogs, tableau::SolveHooks hooks) {
 }
 
 std::optional<tableau::Tableau> Teaching::buildOnCopy(core::UserDialogs& dialogs) {
-  // The build writes "0" into empty cells and the tableau back into the
-  // grids: let it do so on a copy that tells no view.
-  sheet::Sheet copy = form_.sheet_;
-  for (sheet::TextGrid* grid : {&copy.StringGrid1, &copy.StringGrid2, &copy.StringGrid3, &copy.StringGrid4}) {
-    grid->setListener(nullptr);
-  }
-  copy.Edit1.setOnChange(nullptr);
-  copy.RadioGroup1.setOnChange(nullptr);
-  copy.UpDownR.setOnChange(nullptr);
-  copy.UpDownS.setOnChange(nullptr);
-  copy.Memo1.setOnChange(nullptr);
-  tableau::Tableau t;
-  t.pricing = form_.tableau_.pricing;
-  tableau::initialMatrix(t, copy, dialogs, form_.separator_);
-  if (t.inputError) return std::nullopt;
-  return t;
+  return teach::buildOnCopy(form_.sheet_, dialogs, form_.separator_, form_.tableau_.pricing);
 }
 
 void Teaching::pivotHere() {
