@@ -65,18 +65,19 @@ void GridModel::setMark(int col, int row, Mark mark, const QString& description)
   } else {
     marks_[{col, row}] = {mark, description};
   }
-  if (col < columnCount() && row >= firstRow() && row - firstRow() < rowCount()) {
-    const QModelIndex at = index(row - firstRow(), col);
-    emit dataChanged(at, at, {kMarkRole, Qt::AccessibleDescriptionRole});
-  }
+  markChanged(col, row);
 }
 
 void GridModel::clearMarks() {
-  if (marks_.empty()) return;
-  marks_.clear();
-  if (rowCount() > 0 && columnCount() > 0) {
-    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
-                     {kMarkRole, Qt::AccessibleDescriptionRole});
+  // Cell by cell: a change of a range repaints the whole view.
+  const auto marked = std::exchange(marks_, {});
+  for (const auto& entry : marked) markChanged(entry.first.first, entry.first.second);
+}
+
+void GridModel::markChanged(int col, int row) {
+  if (col < columnCount() && row >= firstRow() && row - firstRow() < rowCount()) {
+    const QModelIndex at = index(row - firstRow(), col);
+    emit dataChanged(at, at, {kMarkRole, Qt::AccessibleDescriptionRole});
   }
 }
 

@@ -61,6 +61,7 @@ class GridModel : public QAbstractTableModel, private sheet::GridListener {
   void colCountChanged() override;
 
   int firstRow() const { return fixedHeaderRow_ ? 1 : 0; }
+  void markChanged(int col, int row);  // a shown cell's mark, to the views
 
   sheet::TextGrid& grid_;
   bool fixedHeaderRow_;
