@@ -396,6 +396,40 @@ class WindowTest : public QObject {
     }
   }
 
+  // The window's boxes are made once it is shown, hidden until needed, and
+  // kept: a box opened over the same kind of box is one of its own.
+  void boxesAreMadeAheadAndABoxOverABoxIsItsOwn() {
+    TForm1 form;
+    form.show();
+    QTRY_VERIFY(form.findChild<QMessageBox*>("MessageBox") && form.findChild<QMessageBox*>("ErrorBox"));
+    for (const char* name : {"MessageBox", "ErrorBox"}) {
+      auto* box = form.findChild<QMessageBox*>(name);
+      QVERIFY(!box->isVisible());
+      QVERIFY(box->testAttribute(Qt::WA_WState_Created));  // its window too
+    }
+    QMessageBox* kept = form.findChild<QMessageBox*>("MessageBox");
+    QWidget* outer = nullptr;
+    QWidget* inner = nullptr;
+    QString innerText, outerText;
+    QTimer::singleShot(20, [&] {
+      outer = QApplication::activeModalWidget();
+      QTimer::singleShot(20, [&] {
+        inner = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(inner)) innerText = box->text();
+        if (inner) inner->close();
+      });
+      window::showBox(&form, window::BoxKind::Message, "inner");
+      if (auto* box = qobject_cast<QMessageBox*>(outer)) outerText = box->text();
+      if (outer) outer->close();
+    });
+    window::showBox(&form, window::BoxKind::Message, "outer");
+    QCOMPARE(outer, kept);
+    QVERIFY(inner && inner != outer);
+    QCOMPARE(innerText, QString("inner"));
+    QCOMPARE(outerText, QString("outer"));
+    QCOMPARE(form.findChildren<QMessageBox*>("MessageBox").size(), 1);  // the inner one is gone
+  }
+
   void loadsThroughTheOpenDialog() {
     QTemporaryDir folder;
     const QString path = folder.filePath("problem.txt");
@@ -1341,7 +1375,7 @@ class WindowTest : public QObject {
         QTest::keyClick(form.findChild<QLineEdit*>("Edit1"), enter, Qt::ControlModifier);
         QTest::qWait(300);  // the click is animated
       });
-      QVERIFY2(seen.size() == 1, qPrintable(QString::number(enter)));
+      QVERIFY2(seen.size() == 1, qPrintable(QString::number(enter) + " " + QString::number(seen.size())));
       QCOMPARE(seen[0].text, QString::fromUtf8("Doplň indexy do bázy!"));
     }
   }
