@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <memory>
@@ -48,10 +47,17 @@ class Centring : public QObject {
   }
 };
 
+// A message box that can let go of its window on the display.
+class KeptBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+  void dropWindow() { destroy(); }
+};
+
 QString boxName(BoxKind kind) { return kind == BoxKind::Error ? QStringLiteral("ErrorBox") : QStringLiteral("MessageBox"); }
 
 QMessageBox* makeBox(QWidget* parent, BoxKind kind) {
-  auto* box = new QMessageBox(parent);
+  auto* box = new KeptBox(parent);
   box->setObjectName(boxName(kind));
   box->setWindowTitle(applicationTitle());
   box->setIcon(kind == BoxKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon);
@@ -105,13 +111,11 @@ void showBox(QWidget* parent, BoxKind kind, const QString& text) {
   }
   box->adjustSize();
   centre(box);
-  const QPointer<QWidget> before = QApplication::activeWindow();
   box->exec();
-  // Where no window manager hands the activation back, a hidden box would
-  // stay the active window and take the keys meant for the one below it.
-  if (before && before != box && (!QApplication::activeWindow() || QApplication::activeWindow() == box)) {
-    before->activateWindow();
-  }
+  // A platform that leaves a hidden window active would have the hidden box
+  // take the keys meant for the window below it: there the box lets go of
+  // its display window, as it does of the activation.
+  if (QApplication::activeWindow() == box) static_cast<KeptBox*>(box)->dropWindow();
 }
 
 }  // namespace window
