@@ -47,16 +47,23 @@ class Centring : public QObject {
   }
 };
 
-// A message box that can let go of its window on the display.
+// A box kept between showings. Most platforms take the activation from a
+// window as it hides; where one leaves it with the hidden box, the box would
+// take the keys meant for the window below it, so there it lets go of its
+// display window once it closes, as a box made for the once does as it goes.
 class KeptBox : public QMessageBox {
  public:
   using QMessageBox::QMessageBox;
-  void dropWindow() { destroy(); }
+
+  void run() {
+    exec();
+    if (QApplication::activeWindow() == this) destroy();
+  }
 };
 
 QString boxName(BoxKind kind) { return kind == BoxKind::Error ? QStringLiteral("ErrorBox") : QStringLiteral("MessageBox"); }
 
-QMessageBox* makeBox(QWidget* parent, BoxKind kind) {
+KeptBox* makeBox(QWidget* parent, BoxKind kind) {
   auto* box = new KeptBox(parent);
   box->setObjectName(boxName(kind));
   box->setWindowTitle(applicationTitle());
@@ -72,8 +79,8 @@ QMessageBox* makeBox(QWidget* parent, BoxKind kind) {
 }
 
 // The parent's own box of this kind, made at its first use.
-QMessageBox* keptBox(QWidget* parent, BoxKind kind) {
-  auto* box = parent->findChild<QMessageBox*>(boxName(kind), Qt::FindDirectChildrenOnly);
+KeptBox* keptBox(QWidget* parent, BoxKind kind) {
+  auto* box = dynamic_cast<KeptBox*>(parent->findChild<QMessageBox*>(boxName(kind), Qt::FindDirectChildrenOnly));
   return box ? box : makeBox(parent, kind);
 }
 
@@ -81,7 +88,7 @@ QMessageBox* keptBox(QWidget* parent, BoxKind kind) {
 
 void prepareBoxes(QWidget* parent) {
   for (const BoxKind kind : {BoxKind::Message, BoxKind::Error}) {
-    QMessageBox* box = keptBox(parent, kind);
+    KeptBox* box = keptBox(parent, kind);
     box->ensurePolished();
     (void)box->winId();  // its window on the display, made now
   }
@@ -90,8 +97,8 @@ void prepareBoxes(QWidget* parent) {
 void showBox(QWidget* parent, BoxKind kind, const QString& text) {
   // Each parent keeps a box of each kind, hidden between showings. A box
   // opened over the same box, or one with no parent, is made for the once.
-  std::unique_ptr<QMessageBox> once;
-  QMessageBox* box = parent ? keptBox(parent, kind) : nullptr;
+  std::unique_ptr<KeptBox> once;
+  KeptBox* box = parent ? keptBox(parent, kind) : nullptr;
   if (!box || box->isVisible()) {
     once.reset(makeBox(parent, kind));
     box = once.get();
@@ -111,11 +118,7 @@ void showBox(QWidget* parent, BoxKind kind, const QString& text) {
   }
   box->adjustSize();
   centre(box);
-  box->exec();
-  // A platform that leaves a hidden window active would have the hidden box
-  // take the keys meant for the window below it: there the box lets go of
-  // its display window, as it does of the activation.
-  if (QApplication::activeWindow() == box) static_cast<KeptBox*>(box)->dropWindow();
+  box->run();
 }
 
 }  // namespace window
