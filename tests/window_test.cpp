@@ -1375,7 +1375,7 @@ class WindowTest : public QObject {
         QTest::keyClick(form.findChild<QLineEdit*>("Edit1"), enter, Qt::ControlModifier);
         QTest::qWait(300);  // the click is animated
       });
-      QVERIFY2(seen.size() == 1, qPrintable(QString::number(enter) + " " + QString::number(seen.size())));
+      QVERIFY2(seen.size() == 1, qPrintable(QString::number(enter)));
       QCOMPARE(seen[0].text, QString::fromUtf8("Doplň indexy do bázy!"));
     }
   }
