@@ -20,7 +20,10 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QPainter>
 #include <QRadioButton>
+#include <QStyleFactory>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -381,6 +384,40 @@ class WindowTest : public QObject {
     }
   }
 
+  // The window's boxes are made once it is shown, hidden until needed, and
+  // kept: a box opened over the same kind of box is one of its own.
+  void boxesAreMadeAheadAndABoxOverABoxIsItsOwn() {
+    TForm1 form;
+    form.show();
+    QTRY_VERIFY(form.findChild<QMessageBox*>("MessageBox") && form.findChild<QMessageBox*>("ErrorBox"));
+    for (const char* name : {"MessageBox", "ErrorBox"}) {
+      auto* box = form.findChild<QMessageBox*>(name);
+      QVERIFY(!box->isVisible());
+      QVERIFY(box->testAttribute(Qt::WA_WState_Created));  // its window too
+    }
+    QMessageBox* kept = form.findChild<QMessageBox*>("MessageBox");
+    QWidget* outer = nullptr;
+    QWidget* inner = nullptr;
+    QString innerText, outerText;
+    QTimer::singleShot(20, [&] {
+      outer = QApplication::activeModalWidget();
+      QTimer::singleShot(20, [&] {
+        inner = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(inner)) innerText = box->text();
+        if (inner) inner->close();
+      });
+      window::showBox(&form, window::BoxKind::Message, "inner");
+      if (auto* box = qobject_cast<QMessageBox*>(outer)) outerText = box->text();
+      if (outer) outer->close();
+    });
+    window::showBox(&form, window::BoxKind::Message, "outer");
+    QCOMPARE(outer, kept);
+    QVERIFY(inner && inner != outer);
+    QCOMPARE(innerText, QString("inner"));
+    QCOMPARE(outerText, QString("outer"));
+    QCOMPARE(form.findChildren<QMessageBox*>("MessageBox").size(), 1);  // the inner one is gone
+  }
+
   void loadsThroughTheOpenDialog() {
     QTemporaryDir folder;
     const QString path = folder.filePath("problem.txt");
@@ -653,6 +690,101 @@ class WindowTest : public QObject {
     QCOMPARE(a, b);
     QVERIFY(a != shot.copy(grid->visualRect(grid->model()->index(0, 3)).x(), shortCell.y(), shown,
                            shortCell.height()));  // an empty cell differs: the text is drawn
+  }
+
+  void cellsLookAsTheStyleDrawsThem_data() {
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<bool>("focused");  // a focused grid draws in the palette's active colours
+    for (const char* style : {"Fusion", "Windows"}) {
+      QTest::addRow("%s, focused", style) << QString(style) << true;
+      QTest::addRow("%s, not focused", style) << QString(style) << false;
+    }
+  }
+
+  // Whichever way the grid's delegate paints a cell, it looks as the style
+  // draws an item: its fill when selected, its text's place, colour and clip.
+  void cellsLookAsTheStyleDrawsThem() {
+    QFETCH(QString, style);
+    QFETCH(bool, focused);
+    TForm1 form;
+    showActive(form);
+    const std::unique_ptr<QStyle> drawing(QStyleFactory::create(style));
+    QVERIFY(drawing);
+    const char* texts[] = {"3", "-0.333333333333333", "1,5", "123456789012345678901234567890", "Doplň",
+                           "x₁ + x₂", "٫٥", "1/3", "  7", "W W W W W W"};
+    auto differ = [](const QImage& a, const QImage& b) -> QString {
+      if (a.size() != b.size()) return "sizes differ";
+      for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+          if (a.pixel(x, y) != b.pixel(x, y)) return QString("differs at %1,%2").arg(x).arg(y);
+        }
+      }
+      return {};
+    };
+    for (const char* name : {"StringGrid1", "StringGrid2"}) {
+      window::GridView* grid = gridOf(form, name);
+      grid->setStyle(drawing.get());
+      QPalette palette = grid->palette();  // the groups told apart
+      palette.setColor(QPalette::Inactive, QPalette::Highlight, QColor(90, 90, 90));
+      palette.setColor(QPalette::Inactive, QPalette::HighlightedText, QColor(250, 250, 0));
+      palette.setColor(QPalette::Inactive, QPalette::Text, QColor(0, 90, 0));
+      grid->setPalette(palette);
+      const bool wide = std::string(name) == "StringGrid1";  // StringGrid2 has one column, with the texts down it
+      sheet::TextGrid& cells = wide ? form.sheet().StringGrid1 : form.sheet().StringGrid2;
+      for (int k = 0; k < static_cast<int>(std::size(texts)); ++k) {
+        if (wide) cells.setCell(1 + k % 5, 1 + k / 5 + 2 * (k % 2), texts[k]);
+        else if (k < 5) cells.setCell(0, 1 + k, texts[k * 2 + 1]);
+      }
+      grid->setCurrentIndex(grid->model()->index(3, 0));  // with the focus, drawn through the style
+      if (focused) grid->setFocus();
+      else grid->clearFocus();
+      grid->selectionModel()->select(QItemSelection(grid->model()->index(0, 0), grid->model()->index(2, 2)),
+                                     QItemSelectionModel::ClearAndSelect);
+      QAbstractItemDelegate* ours = grid->itemDelegate();
+      auto* styles = new QStyledItemDelegate(grid);
+
+      // In the grid, over what the view itself draws.
+      const QImage shot = grid->viewport()->grab().toImage();
+      grid->setItemDelegate(styles);
+      QString difference = differ(shot, grid->viewport()->grab().toImage());
+      QVERIFY2(difference.isEmpty(), qPrintable(QString("%1: %2").arg(name, difference)));
+      grid->setItemDelegate(ours);
+
+      // Alone, in each state a cell can be in.
+      for (int k = 0; k < grid->model()->rowCount() * grid->model()->columnCount(); ++k) {
+        const QModelIndex index = grid->model()->index(k % grid->model()->rowCount(), k / grid->model()->rowCount());
+        for (const QStyle::State state : {QStyle::State_Enabled | QStyle::State_Active,
+                                          QStyle::State_Enabled | QStyle::State_Active | QStyle::State_Selected,
+                                          QStyle::State_Enabled | QStyle::State_Selected, QStyle::State(QStyle::State_Enabled)}) {
+          QStyleOptionViewItem option;
+          option.initFrom(grid);
+          option.font = grid->font();
+          option.fontMetrics = grid->fontMetrics();
+          option.widget = grid;
+          option.showDecorationSelected = true;
+          option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+          option.textElideMode = Qt::ElideNone;
+          option.state = state;
+          option.rect = QRect(QPoint(0, 0), grid->visualRect(index).size());
+          QImage a(option.rect.size(), QImage::Format_ARGB32);
+          a.fill(Qt::white);
+          QImage b = a.copy();
+          {
+            QPainter painter(&a);
+            ours->paint(&painter, option, index);
+          }
+          {
+            QPainter painter(&b);
+            styles->paint(&painter, option, index);
+          }
+          difference = differ(a, b);
+          QVERIFY2(difference.isEmpty(), qPrintable(QString("%1 (%2, %3) in state %4: %5")
+                                                        .arg(name).arg(index.row()).arg(index.column())
+                                                        .arg(int(state), 0, 16).arg(difference)));
+        }
+      }
+      grid->setStyle(nullptr);
+    }
   }
 
   void columnsResizeAndTheObjectiveGridFollows() {

@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -473,6 +474,9 @@ void TForm1::changeEvent(QEvent* event) {
 void TForm1::showEvent(QShowEvent* event) {
   if (!placed_) {
     placed_ = true;
+    // The boxes are made while the user looks at the new window, not as
+    // the first one opens.
+    QTimer::singleShot(0, this, [this] { prepareBoxes(this); });
     // Centred on the screen when first shown, never above or left of the desktop.
     if (QScreen* screen = this->screen()) {
       const QRect whole = screen->geometry();

@@ -4,8 +4,25 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStyle>
+#include <QTextLayout>
 
 namespace window {
+
+namespace {
+
+// A marked cell's fill: the highlight for a key cell, a tint of it for the
+// others of its line.
+QBrush markFill(const QPalette& palette, Mark mark) {
+  if (mark == Mark::Key) return palette.brush(QPalette::Highlight);
+  const QColor highlight = palette.color(QPalette::Highlight);
+  const QColor base = palette.color(QPalette::Base);
+  auto mix = [](int a, int b) { return (a + 3 * b) / 4; };
+  return QColor(mix(highlight.red(), base.red()), mix(highlight.green(), base.green()),
+                mix(highlight.blue(), base.blue()));
+}
+
+}  // namespace
 
 GridModel::GridModel(sheet::TextGrid& grid, bool fixedHeaderRow, QObject* parent)
     : QAbstractTableModel(parent), grid_(grid), fixedHeaderRow_(fixedHeaderRow) {
@@ -48,18 +65,19 @@ void GridModel::setMark(int col, int row, Mark mark, const QString& description)
   } else {
     marks_[{col, row}] = {mark, description};
   }
-  if (col < columnCount() && row >= firstRow() && row - firstRow() < rowCount()) {
-    const QModelIndex at = index(row - firstRow(), col);
-    emit dataChanged(at, at, {kMarkRole, Qt::AccessibleDescriptionRole});
-  }
+  markChanged(col, row);
 }
 
 void GridModel::clearMarks() {
-  if (marks_.empty()) return;
-  marks_.clear();
-  if (rowCount() > 0 && columnCount() > 0) {
-    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
-                     {kMarkRole, Qt::AccessibleDescriptionRole});
+  // Cell by cell: a change of a range repaints the whole view.
+  const auto marked = std::exchange(marks_, {});
+  for (const auto& entry : marked) markChanged(entry.first.first, entry.first.second);
+}
+
+void GridModel::markChanged(int col, int row) {
+  if (col < columnCount() && row >= firstRow() && row - firstRow() < rowCount()) {
+    const QModelIndex at = index(row - firstRow(), col);
+    emit dataChanged(at, at, {kMarkRole, Qt::AccessibleDescriptionRole});
   }
 }
 
@@ -140,28 +158,114 @@ QWidget* LiveEditDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
 
 void LiveEditDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
   QStyledItemDelegate::initStyleOption(option, index);
-  switch (static_cast<Mark>(index.data(kMarkRole).toInt())) {
-    case Mark::Key:
-      option->backgroundBrush = option->palette.brush(QPalette::Highlight);
-      option->palette.setBrush(QPalette::Text, option->palette.brush(QPalette::HighlightedText));
-      break;
-    case Mark::Line: {
-      const QColor highlight = option->palette.color(QPalette::Highlight);
-      const QColor base = option->palette.color(QPalette::Base);
-      auto mix = [](int a, int b) { return (a + 3 * b) / 4; };
-      option->backgroundBrush = QColor(mix(highlight.red(), base.red()), mix(highlight.green(), base.green()),
-                                       mix(highlight.blue(), base.blue()));
-      break;
-    }
-    case Mark::None:
-      break;
+  const auto mark = static_cast<Mark>(index.data(kMarkRole).toInt());
+  if (mark == Mark::None) return;
+  option->backgroundBrush = markFill(option->palette, mark);
+  if (mark == Mark::Key) option->palette.setBrush(QPalette::Text, option->palette.brush(QPalette::HighlightedText));
+}
+
+bool LiveEditDelegate::drawsDirectly(const QStyleOptionViewItem& option) {
+  if (option.state & (QStyle::State_HasFocus | QStyle::State_Editing)) return false;
+  if (option.direction != Qt::LeftToRight || !option.showDecorationSelected) return false;
+  if (option.displayAlignment != (Qt::AlignLeft | Qt::AlignVCenter) || !option.widget) return false;
+  const QString style = option.widget->style()->name();
+  return style.compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0 ||
+         style.compare(QLatin1String("windows"), Qt::CaseInsensitive) == 0;
+}
+
+const LiveEditDelegate::LineMetrics& LiveEditDelegate::metrics(const QFont& font) const {
+  if (metrics_ && metrics_->font == font) return *metrics_;
+  LineMetrics m;
+  m.font = font;
+  // The line's numbers as the style's text layout gets them.
+  QTextLayout layout(QStringLiteral("0"), font);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  line.setLineWidth(1e6);
+  layout.endLayout();
+  m.ascent = line.ascent();
+  m.height = static_cast<int>(line.height());
+  const QFontMetricsF measure(font);
+  m.em = measure.height();
+  for (std::size_t c = 0; c < m.advances.size(); ++c) {
+    m.advances[c] = measure.horizontalAdvance(QChar(static_cast<char16_t>(0x20 + c)));
   }
+  metrics_ = std::move(m);
+  return *metrics_;
+}
+
+void LiveEditDelegate::paintDirectly(QPainter* painter, const QStyleOptionViewItem& option, const QString& text,
+                                     Mark mark) const {
+  // The colour groups the style takes: the fill by the view's state, the
+  // text by the cell's.
+  const bool active = option.state & QStyle::State_Active;
+  auto group = [active](bool enabled) {
+    return !enabled ? QPalette::Disabled : active ? QPalette::Active : QPalette::Inactive;
+  };
+  const QPalette& palette = option.palette;
+  const bool selected = option.state & QStyle::State_Selected;
+  const QRect& cell = option.rect;
+  if (selected) {
+    painter->fillRect(cell, palette.brush(group(option.widget->isEnabled()), QPalette::Highlight));
+  } else if (mark != Mark::None) {
+    painter->fillRect(cell, markFill(palette, mark));
+  }
+  if (text.isEmpty()) return;
+
+  const LineMetrics& m = metrics(option.font);
+  const int margin = option.widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
+  const QRect box = cell.adjusted(margin, 0, -margin, 0);
+  const QPointF baseline(box.x(), box.y() + (box.height() - m.height) / 2 + m.ascent);
+
+  // Only the characters that reach into the cell are laid out: a 15-digit
+  // number in a narrow column shows a third of its digits. Cut only plain
+  // ASCII, whose glyphs do not change with what follows them, and an em past
+  // the edge, beyond any kerning or overhang.
+  QString shown = text;
+  const qreal room = cell.right() + 1 - baseline.x() + m.em;
+  qsizetype keep = 0;
+  qreal width = 0;
+  bool plain = true;
+  for (qsizetype k = 0; k < text.size() && plain; ++k) {
+    const char16_t c = text[k].unicode();
+    plain = c >= 0x20 && c <= 0x7e;
+    if (plain && width <= room) {
+      width += m.advances[c - 0x20];
+      keep = k + 1;
+    }
+  }
+  if (plain) shown.truncate(keep);
+
+  painter->save();
+  painter->setClipRect(cell);
+  painter->setFont(option.font);
+  const QPalette::ColorGroup textGroup = group(option.state & QStyle::State_Enabled);
+  if (selected) {
+    painter->setPen(palette.color(textGroup, QPalette::HighlightedText));
+  } else if (mark == Mark::Key) {
+    painter->setPen(palette.color(QPalette::HighlightedText));
+  } else {
+    painter->setPen(palette.color(textGroup, QPalette::Text));
+  }
+  painter->drawText(baseline, shown);
+  painter->restore();
 }
 
 void LiveEditDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                              const QModelIndex& index) const {
-  QStyledItemDelegate::paint(painter, option, index);
-  if (static_cast<Mark>(index.data(kMarkRole).toInt()) == Mark::None) return;
+  const auto mark = static_cast<Mark>(index.data(kMarkRole).toInt());
+  bool direct = drawsDirectly(option);
+  QString text;
+  if (direct) {
+    text = index.data(Qt::DisplayRole).toString();
+    direct = !text.contains(QLatin1Char('\n'));  // more lines than one: the style lays them out
+  }
+  if (direct) {
+    paintDirectly(painter, option, text, mark);
+  } else {
+    QStyledItemDelegate::paint(painter, option, index);
+  }
+  if (mark == Mark::None) return;
   // A frame as well as the fill: it reads where fill and selection look alike.
   painter->save();
   const QPalette::ColorRole frame =

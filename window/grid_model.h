@@ -10,8 +10,11 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QFont>
 #include <QStyledItemDelegate>
+#include <array>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "sheet/text_grid.h"
@@ -58,6 +61,7 @@ class GridModel : public QAbstractTableModel, private sheet::GridListener {
   void colCountChanged() override;
 
   int firstRow() const { return fixedHeaderRow_ ? 1 : 0; }
+  void markChanged(int col, int row);  // a shown cell's mark, to the views
 
   sheet::TextGrid& grid_;
   bool fixedHeaderRow_;
@@ -69,6 +73,14 @@ class GridModel : public QAbstractTableModel, private sheet::GridListener {
 // in the palette's highlight colours, so that they read in any theme, high contrast
 // included: a key cell filled with the highlight, the others of its line
 // framed in it over a tint.
+//
+// Under the styles that draw view items in Qt's common way (Fusion, Windows)
+// a cell is painted directly, pixel for pixel as the style would paint it:
+// the fill of a selected or marked cell, then its one line of text clipped
+// at the cell's edge. The style's own path lays the text out several times
+// over per cell; a step repaints a whole 20 x 20 tableau. The current cell
+// of a focused grid (its focus frame), a cell being edited, right-to-left
+// layouts and other styles go through the style.
 class LiveEditDelegate : public QStyledItemDelegate {
   Q_OBJECT
 
@@ -86,6 +98,23 @@ class LiveEditDelegate : public QStyledItemDelegate {
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
   // Ctrl+Tab in an editor closes it and goes to the view, which leaves.
   bool eventFilter(QObject* object, QEvent* event) override;
+
+ private:
+  // The font's numbers for a single line of text, as a text layout finds them.
+  struct LineMetrics {
+    QFont font;
+    qreal ascent = 0;
+    int height = 0;  // the line's height, whole pixels
+    qreal em = 0;
+    std::array<qreal, 95> advances{};  // of the printable ASCII characters
+  };
+
+  [[nodiscard]] static bool drawsDirectly(const QStyleOptionViewItem& option);
+  void paintDirectly(QPainter* painter, const QStyleOptionViewItem& option, const QString& text,
+                     Mark mark) const;
+  const LineMetrics& metrics(const QFont& font) const;
+
+  mutable std::optional<LineMetrics> metrics_;
 };
 
 }  // namespace window

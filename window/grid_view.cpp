@@ -77,6 +77,25 @@ void GridView::applyMargins() {
   }
 }
 
+void GridView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+  QTableView::dataChanged(topLeft, bottomRight, roles);  // repaints the cell, or the whole view for a range
+  if (topLeft != bottomRight || !isVisible()) return;
+  // Up to this many cells are repainted each on its own.
+  constexpr int kSeparateCells = 8;
+  const QRect cell = visualRect(topLeft);
+  if (cell.isEmpty()) return;
+  changed_ |= cell;
+  if (++changedCells_ > kSeparateCells) viewport()->update(changed_);  // holds the pieces: one rectangle
+}
+
+bool GridView::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::Paint) {
+    changed_ = QRect();
+    changedCells_ = 0;
+  }
+  return QTableView::viewportEvent(event);
+}
+
 void GridView::leave(bool next) {
   // QWidget's own rule: the item view's would move within the grid.
   QWidget::focusNextPrevChild(next);  // NOLINT(bugprone-parent-virtual-call)

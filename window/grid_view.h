@@ -13,6 +13,10 @@
 //   key and Shift+F10; it starts with "Copy" and "Paste", and more actions can
 //   be added to it.
 // - Cell texts are clipped at the cell's edge, with no ellipsis.
+// - Cells changed one by one (a step rewrites most of a tableau) are
+//   repainted at once: beyond a few, as the one rectangle that holds them,
+//   since painting a region of many small pieces clips every cell's drawing
+//   to all of them.
 #pragma once
 
 #include <QTableView>
@@ -54,11 +58,16 @@ class GridView : public QTableView {
   void contextMenuEvent(QContextMenuEvent* event) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
   void updateGeometries() override;
+  void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                   const QList<int>& roles = QList<int>()) override;
+  bool viewportEvent(QEvent* event) override;
 
  private:
   void applyMargins();
 
   QMenu* menu_;
+  QRect changed_;  // holds the cells changed since the last paint
+  int changedCells_ = 0;
   int rightMargin_ = 0;
   int bottomMargin_ = 0;
 };

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <memory>
 
 namespace window {
 
@@ -22,45 +23,92 @@ QString applicationTitle() {
 
 namespace {
 
-// Keeps a box centred on `area` whenever its size changes: a message box
-// sets its final size only as it is shown.
+// Where a box stands: the available area of its parent's screen.
+QRect boxArea(const QWidget* parent) {
+  QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+  return screen->availableGeometry();
+}
+
+void centre(QWidget* box) {
+  const QRect area = boxArea(box->parentWidget());
+  box->move(area.center() - QRect(QPoint(), box->frameGeometry().size()).center());  // move() places the frame
+}
+
+// Keeps a box centred whenever its size changes: a message box sets its
+// final size only as it is shown.
 class Centring : public QObject {
  public:
-  Centring(const QRect& area, QObject* parent) : QObject(parent), area_(area) {}
+  using QObject::QObject;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Resize) {
-      auto* box = static_cast<QWidget*>(watched);
-      box->move(area_.center() - QRect(QPoint(), box->frameGeometry().size()).center());  // move() places the frame
-    }
+    if (event->type() == QEvent::Resize) centre(static_cast<QWidget*>(watched));
     return false;
   }
-
- private:
-  QRect area_;
 };
+
+// A box kept between showings. Most platforms take the activation from a
+// window as it hides; where one leaves it with the hidden box, the box would
+// take the keys meant for the window below it, so there it lets go of its
+// display window once it closes, as a box made for the once does as it goes.
+class KeptBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+  void run() {
+    exec();
+    if (QApplication::activeWindow() == this) destroy();
+  }
+};
+
+QString boxName(BoxKind kind) { return kind == BoxKind::Error ? QStringLiteral("ErrorBox") : QStringLiteral("MessageBox"); }
+
+KeptBox* makeBox(QWidget* parent, BoxKind kind) {
+  auto* box = new KeptBox(parent);
+  box->setObjectName(boxName(kind));
+  box->setWindowTitle(applicationTitle());
+  box->setIcon(kind == BoxKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon);
+  box->setTextFormat(Qt::PlainText);
+  // A plain button: the standard OK button would load the style's icon only
+  // for it to be dropped.
+  box->addButton("OK", QMessageBox::AcceptRole);
+  // A box's only button is its default and its escape button: Enter and Esc
+  // press it.
+  box->installEventFilter(new Centring(box));
+  return box;
+}
+
+// The parent's own box of this kind, made at its first use.
+KeptBox* keptBox(QWidget* parent, BoxKind kind) {
+  auto* box = dynamic_cast<KeptBox*>(parent->findChild<QMessageBox*>(boxName(kind), Qt::FindDirectChildrenOnly));
+  return box ? box : makeBox(parent, kind);
+}
 
 }  // namespace
 
+void prepareBoxes(QWidget* parent) {
+  for (const BoxKind kind : {BoxKind::Message, BoxKind::Error}) {
+    KeptBox* box = keptBox(parent, kind);
+    box->ensurePolished();
+    (void)box->winId();  // its window on the display, made now
+  }
+}
+
 void showBox(QWidget* parent, BoxKind kind, const QString& text) {
-  QMessageBox box(parent);
-  box.setObjectName(kind == BoxKind::Error ? "ErrorBox" : "MessageBox");
-  box.setWindowTitle(applicationTitle());
-  box.setIcon(kind == BoxKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon);
-  box.setTextFormat(Qt::PlainText);
-  box.setText(text);
-  // A plain button: the standard OK button would load the style's icon only
-  // for it to be dropped.
-  box.addButton("OK", QMessageBox::AcceptRole);
-  // A box's only button is its default and its escape button: Enter and Esc
-  // press it.
+  // Each parent keeps a box of each kind, hidden between showings. A box
+  // opened over the same box, or one with no parent, is made for the once.
+  std::unique_ptr<KeptBox> once;
+  KeptBox* box = parent ? keptBox(parent, kind) : nullptr;
+  if (!box || box->isVisible()) {
+    once.reset(makeBox(parent, kind));
+    box = once.get();
+  }
+  box->setText(text);
 
   // The box wraps at a fixed width of its own; here one line runs up to half
   // the screen's width and wraps beyond it.
-  QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
-  const QRect area = screen->availableGeometry();
-  if (auto* label = box.findChild<QLabel*>("qt_msgbox_label")) {
+  const QRect area = boxArea(parent);
+  if (auto* label = box->findChild<QLabel*>("qt_msgbox_label")) {
     int widest = 0;
     for (const QString& line : text.split('\n')) {
       widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
@@ -68,10 +116,9 @@ void showBox(QWidget* parent, BoxKind kind, const QString& text) {
     label->setMinimumWidth(std::min(widest + 2, area.width() / 2));
     label->setMaximumWidth(area.width() / 2);
   }
-  box.installEventFilter(new Centring(area, &box));
-  box.adjustSize();
-  box.move(area.center() - box.rect().center());
-  box.exec();
+  box->adjustSize();
+  centre(box);
+  box->run();
 }
 
 }  // namespace window

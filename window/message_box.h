@@ -21,7 +21,13 @@ namespace window {
 
 enum class BoxKind { Message, Error };
 
-// Shows the box and returns once it is closed.
+// Shows the box and returns once it is closed. The parent's box of that
+// kind is made at its first showing and kept for the next, which only
+// changes its text.
 void showBox(QWidget* parent, BoxKind kind, const QString& text);
+
+// Makes the parent's boxes now, and their windows on the display, so that
+// even the first box opens at once.
+void prepareBoxes(QWidget* parent);
 
 }  // namespace window
