@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QUndoStack>
+#include <deque>
 
 #include "core/error.h"
 #include "tableau/display.h"
@@ -369,7 +370,8 @@ void Teaching::solve(core::UserDialogs& dialogs, tableau::SolveHooks hooks) {
   flushTyping();
   const Point start = recorded_;
   const bool resume = start.pivoted && start.snap.current.useShown() && start.display;
-  std::vector<Point> steps;
+  // A deque, so that a step never copies the points of the steps before it.
+  std::deque<Point> steps;
   const auto windowStep = hooks.onStep;
   hooks.fractions = fractions_;
   hooks.onStep = [&](const lp::Step& step, const tableau::Tableau& t) {
