@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
@@ -441,15 +442,19 @@ void TForm1::showMessage(const std::string& text) {
 }
 
 std::optional<std::string> TForm1::askOpenFileName(const std::string& initialFolder) {
-  QFileDialog dialog(this);
-  dialog.setObjectName("OpenDialog1");
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::AnyFile);  // a typed name need not exist
-  dialog.setDirectory(QString::fromStdString(initialFolder));
-  if (auto* name = dialog.findChild<QLineEdit*>("fileNameEdit")) name->setText(lastOpenedPath_);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  lastOpenedPath_ = dialog.selectedFiles().constFirst();
+  // Torn down only after the loaded problem is painted: taking the dialog
+  // apart costs several milliseconds that need not stand between the click
+  // on "Open" and the grids showing the file.
+  auto* dialog = new QFileDialog(this);
+  const auto later = qScopeGuard([dialog] { QTimer::singleShot(0, dialog, &QObject::deleteLater); });
+  dialog->setObjectName("OpenDialog1");
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  dialog->setAcceptMode(QFileDialog::AcceptOpen);
+  dialog->setFileMode(QFileDialog::AnyFile);  // a typed name need not exist
+  dialog->setDirectory(QString::fromStdString(initialFolder));
+  if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit")) name->setText(lastOpenedPath_);
+  if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
+  lastOpenedPath_ = dialog->selectedFiles().constFirst();
   return QFile::encodeName(lastOpenedPath_).toStdString();
 }
 
