@@ -1,24 +1,37 @@
 #!/usr/bin/env bash
-# Takes docs/screenshot.png: the window under Xvfb with a problem loaded and
-# its first "Steps" box open over the tableau, the pivot marked.
-#   scripts/screenshot.sh [problem file]   (default: examples/max_two_products.txt)
+# Takes the README's pictures of the window under Xvfb:
+#   scripts/screenshot.sh [problem file]   docs/screenshot.png: the problem loaded
+#                                          (default examples/max_two_products.txt)
+#                                          and its first "Steps" box open over the
+#                                          tableau, the pivot marked
+#   scripts/screenshot.sh teaching         docs/teaching.png: a hand-typed tableau
+#                                          checked in the fractions view, its wrong
+#                                          cells marked and the check's box open
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh build bench
-problem=${1:-examples/max_two_products.txt}
+if [ "${1:-}" = teaching ]; then
+  tool=simplex_teaching_screenshot
+  args=()
+  picture=docs/teaching.png
+else
+  tool=simplex_screenshot
+  args=("${1:-examples/max_two_products.txt}")
+  picture=docs/screenshot.png
+fi
 cmake --preset bench >/dev/null
-cmake --build --preset bench --target simplex_screenshot >/dev/null
+cmake --build --preset bench --target "$tool" >/dev/null
 . scripts/xvfb.sh
 start_xvfb 1024x768
 out=$(mktemp)
-build/bench/tools/simplex_screenshot "$problem" >"$out" 2>/dev/null &
+"build/bench/tools/$tool" "${args[@]}" >"$out" 2>/dev/null &
 app=$!
 for _ in $(seq 100); do grep -q ready "$out" && break; sleep 0.1; done
 sleep 0.5
 window=$(xdotool search --onlyvisible --name "Simplexová metóda" | head -n 1)
 # From the screen, not the window alone, so that an open box over it shows.
 eval "$(xdotool getwindowgeometry --shell "$window")"
-import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage docs/screenshot.png
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$picture"
 kill "$app"
 rm -f "$out"
-echo "wrote docs/screenshot.png"
+echo "wrote $picture"

@@ -15,6 +15,7 @@
 #include "problem_file/loader.h"
 #include "tableau/display.h"
 #include "window/form.h"
+#include "shot.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -33,15 +34,7 @@ int main(int argc, char** argv) {
     if (!box || !box->isVisible() || box == kept) return;
     if (box->text() == "Steps" && ++steps == shownStep) {
       kept = box;
-      // Xvfb runs no window manager: a thin border stands in for the box's frame.
-      box->setStyleSheet("QMessageBox { border: 1px solid palette(shadow); }");
-      const QRect window = form.geometry();
-      box->move(window.right() - box->frameGeometry().width() - 8,
-                window.bottom() - box->frameGeometry().height() - 8);
-      QTimer::singleShot(300, [] {
-        std::printf("ready\n");
-        std::fflush(stdout);
-      });
+      shot::keepBox(box, form);
       return;
     }
     if (auto* ok = box->findChild<QPushButton*>()) ok->click();
@@ -50,10 +43,7 @@ int main(int argc, char** argv) {
   QTimer::singleShot(200, [&] {
     problem_file::loadIntoSheet(argv[1], form.tableau(), form.sheet(), form.separator());
     form.Button3Click();
-    if (!kept) {  // fewer steps than asked for: the solved window
-      std::printf("ready\n");
-      std::fflush(stdout);
-    }
+    if (!kept) shot::printReady();  // fewer steps than asked for: the solved window
   });
   return app.exec();
 }

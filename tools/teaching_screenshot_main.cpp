@@ -12,12 +12,13 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <cstdio>
 
 #include "window/form.h"
 #include "window/grid_view.h"
 #include "window/sensitivity_dialog.h"
 #include "window/teaching.h"
+#include "shot.h"
+#include "wyndor_sheet.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -34,15 +35,7 @@ int main(int argc, char** argv) {
     if (!box || !box->isVisible() || box == kept || box == teaching->sensitivityDialog()) return;
     if (checking) {
       kept = box;
-      // Xvfb runs no window manager: a thin border stands in for the box's frame.
-      box->setStyleSheet("QDialog, QMessageBox { border: 1px solid palette(shadow); }");
-      const QRect window = form.geometry();
-      box->move(window.right() - box->frameGeometry().width() - 8,
-                window.bottom() - box->frameGeometry().height() - 8);
-      QTimer::singleShot(300, [] {
-        std::printf("ready\n");
-        std::fflush(stdout);
-      });
+      shot::keepBox(box, form);
       return;
     }
     if (auto* ok = box->findChild<QPushButton*>()) ok->click();
@@ -50,16 +43,7 @@ int main(int argc, char** argv) {
   answer.start(20);
   QTimer::singleShot(200, [&] {
     sheet::Sheet& s = form.sheet();
-    sheet::ChangeMatrix(s, 3, 5);
-    s.RadioGroup1.setItemIndex(1);
-    const char* c[] = {"3", "5", "0", "0", "0"};
-    const char* a[3][6] = {{"1", "0", "1", "0", "0", "4"}, {"0", "2", "0", "1", "0", "12"}, {"3", "2", "0", "0", "1", "18"}};
-    for (int j = 1; j <= 5; ++j) s.StringGrid3.setCell(j, 0, c[j - 1]);
-    for (int i = 1; i <= 3; ++i) {
-      for (int j = 1; j <= 5; ++j) s.StringGrid1.setCell(j, i, a[i - 1][j - 1]);
-      s.StringGrid4.setCell(0, i, a[i - 1][5]);
-      s.StringGrid2.setCell(0, i, std::to_string(i + 2));
-    }
+    typeWyndor(s);
     teaching->recordTyping();
     teaching->setFractions(true);
     auto* grid = form.findChild<window::GridView*>("StringGrid1");
@@ -71,8 +55,7 @@ int main(int argc, char** argv) {
       teaching->showSensitivity();
       QTimer::singleShot(300, [&] {
         if (auto* dialog = teaching->sensitivityDialog()) dialog->move(form.geometry().topRight() + QPoint(8, 0));
-        std::printf("ready\n");
-        std::fflush(stdout);
+        shot::printReady();
       });
       return;
     }
