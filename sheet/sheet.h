@@ -15,6 +15,7 @@
 
 #include <cstdint>
 
+#include "core/error.h"
 #include "sheet/controls.h"
 #include "sheet/text_grid.h"
 
@@ -33,6 +34,26 @@ struct Sheet {
   Spinner UpDownR{kMinSize, kMaxSize, kMinSize};
   Spinner UpDownS{kMinSize, kMaxSize, kMinSize};
   TextList Memo1;
+};
+
+// One entry of the sheet: a grid cell (grid coordinates, header row
+// included) or the value box.
+struct Entry {
+  enum class Control { StringGrid1, StringGrid2, StringGrid3, StringGrid4, Edit1 };
+  Control control = Control::Edit1;
+  int col = 0;
+  int row = 0;
+};
+
+// A failure to convert the text of one entry: the conversion's own message,
+// and the entry, so that the window can point at it.
+class EntryError : public core::Error {
+ public:
+  EntryError(const core::Error& error, Entry entry) : core::Error(error.message()), entry_(entry) {}
+  [[nodiscard]] const Entry& entry() const { return entry_; }
+
+ private:
+  Entry entry_;
 };
 
 // Sets the problem size shown by the sheet: the spinners take the arguments

@@ -13,10 +13,28 @@ using lp::Rational;
 using number_text::nearestDouble;
 using number_text::textToRational;
 
-// Reads a cell as a number: an empty cell is first written "0".
-Rational readCell(sheet::TextGrid& grid, int col, int row, std::string_view separator) {
+using Control = sheet::Entry::Control;
+
+// Converts the text of one entry; a failure names the entry.
+template <typename Convert>
+auto readEntry(sheet::Entry entry, Convert&& convert) {
+  try {
+    return convert();
+  } catch (const core::Error& e) {
+    throw sheet::EntryError(e, entry);
+  }
+}
+
+// Reads a cell as a number, kept exactly and checked against the double
+// range as a typed value is: an empty cell is first written "0".
+Rational readCell(sheet::TextGrid& grid, Control control, int col, int row,
+                  std::string_view separator) {
   if (grid.cell(col, row).empty()) grid.setCell(col, row, "0");
-  return textToRational(grid.cell(col, row), separator);
+  return readEntry({control, col, row}, [&] {
+    Rational value = textToRational(grid.cell(col, row), separator);
+    (void)nearestDouble(value);
+    return value;
+  });
 }
 
 }  // namespace
@@ -92,23 +110,30 @@ void initialMatrix(Tableau& t, sheet::Sheet& sheet, core::UserDialogs& dialogs,
       return;
     }
     // Only the low 8 bits of the index remain, read as signed.
-    t.basis[i] = static_cast<std::int8_t>(number_text::textToInt(basisText));
+    t.basis[i] = static_cast<std::int8_t>(
+        readEntry({Control::StringGrid2, 0, i}, [&] { return number_text::textToInt(basisText); }));
     e.basis[i] = t.basis[i];
     p.basis[i - 1] = t.basis[i];
-    store(i, last, readCell(sheet.StringGrid4, 0, i, separator));
+    store(i, last, readCell(sheet.StringGrid4, Control::StringGrid4, 0, i, separator));
     p.b[i - 1] = e.m[i][last];
     for (int j = 1; j <= numS; ++j) {
-      store(i, j, readCell(sheet.StringGrid1, j, i, separator));
+      store(i, j, readCell(sheet.StringGrid1, Control::StringGrid1, j, i, separator));
       p.A[i - 1][j - 1] = e.m[i][j];
     }
   }
 
   const std::string& value = sheet.Edit1.text();
-  if (!value.empty()) p.v = textToRational(value, separator);
+  if (!value.empty()) {
+    p.v = readEntry({Control::Edit1, 0, 0}, [&] {
+      Rational v = textToRational(value, separator);
+      (void)nearestDouble(v);
+      return v;
+    });
+  }
   store(0, last, -p.v);
 
   for (int j = 1; j <= numS; ++j) {
-    p.c[j - 1] = readCell(sheet.StringGrid3, j, 0, separator);
+    p.c[j - 1] = readCell(sheet.StringGrid3, Control::StringGrid3, j, 0, separator);
     store(0, j, -p.c[j - 1]);
   }
 
@@ -120,7 +145,11 @@ void initialMatrix(Tableau& t, sheet::Sheet& sheet, core::UserDialogs& dialogs,
   std::vector<Rational> cost(numR + 1u);
   for (int j = 1; j <= last; ++j) {
     for (int i = 1; i <= numR; ++i) {
-      if (j == 1) cost[i] = textToRational(sheet.StringGrid3.cell(t.basis[i], 0), separator);
+      if (j == 1) {
+        const std::string& text = sheet.StringGrid3.cell(t.basis[i], 0);
+        cost[i] = readEntry({Control::StringGrid3, t.basis[i], 0},
+                            [&] { return textToRational(text, separator); });
+      }
       if (sgn(cost[i]) != 0 && sgn(e.m[i][j]) != 0) store(0, j, e.m[0][j] + cost[i] * e.m[i][j]);
     }
   }

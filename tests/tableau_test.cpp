@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "core/error.h"
@@ -21,9 +22,11 @@ class Build : public ::testing::Test {
     tableau::initialMatrix(t, s, dialogs, separator);
   }
   std::string expectFailure(const TypedProblem& p) {
+    failedEntry.reset();
     try {
       build(p);
     } catch (const core::Error& e) {
+      if (const auto* entryError = dynamic_cast<const sheet::EntryError*>(&e)) failedEntry = entryError->entry();
       return e.message();
     }
     ADD_FAILURE() << "the build did not fail";
@@ -32,6 +35,7 @@ class Build : public ::testing::Test {
   sheet::Sheet s;
   Tableau t;
   RecordingDialogs dialogs;
+  std::optional<sheet::Entry> failedEntry;  // the entry the last failure names
 };
 
 const TypedProblem kTextbook{false, {"3", "2"}, {{"1", "1", "4"}, {"2", "1", "6"}}, {"1", "2"}, ""};
@@ -131,29 +135,47 @@ TEST_F(Build, EmptyBasisCellStopsTheBuildAtThatRow) {
   EXPECT_EQ(s.StringGrid3.cell(1, 0), "1");
 }
 
-TEST_F(Build, ConversionFailuresCarryTheWholeText) {
+// Each failure carries the conversion's whole text, and a failed conversion
+// of an entry names that entry, so that the window can point at it; a failure
+// of no typed text (a computed sum, an index) names none.
+TEST_F(Build, ConversionFailuresCarryTheWholeTextAndTheirEntry) {
+  using Control = sheet::Entry::Control;
   const std::string longText(10000, '7');
   const struct {
     const char* name;
     TypedProblem problem;
     std::string message;
+    std::optional<sheet::Entry> entry;
   } cases[] = {
       {"letter in a coefficient", {false, {"1", "1"}, {{"1", "x", "1"}, {"1", "1", "1"}}, {"1", "2"}, ""},
-       "'x' is not a valid floating point value"},
+       "'x' is not a valid floating point value", sheet::Entry{Control::StringGrid1, 2, 1}},
       {"tab in a right-hand side", {false, {"1", "1"}, {{"1", "0", "1\t"}, {"0", "1", "1"}}, {"1", "2"}, ""},
-       "'1\t' is not a valid floating point value"},
+       "'1\t' is not a valid floating point value", sheet::Entry{Control::StringGrid4, 0, 1}},
       {"NUL in the value", {false, {"1", "1"}, {{"1", "0", "1"}, {"0", "1", "1"}}, {"1", "2"}, std::string("5\0", 2)},
-       std::string("'5\0' is not a valid floating point value", 40)},
+       std::string("'5\0' is not a valid floating point value", 40), sheet::Entry{Control::Edit1, 0, 0}},
       {"basis not whole", {false, {"1", "1"}, {{"1", "0", "1"}, {"0", "1", "1"}}, {"1.0", "2"}, ""},
-       "'1.0' is not a valid integer value"},
+       "'1.0' is not a valid integer value", sheet::Entry{Control::StringGrid2, 0, 1}},
       {"overflow in a cell", {false, {"1", "1"}, {{"1e400", "0", "1"}, {"0", "1", "1"}}, {"1", "2"}, ""},
-       "Floating point overflow"},
+       "Floating point overflow", sheet::Entry{Control::StringGrid1, 1, 1}},
+      {"an objective coefficient", {false, {"1", "y"}, {{"1", "0", "1"}, {"0", "1", "1"}}, {"1", "2"}, ""},
+       "'y' is not a valid floating point value", sheet::Entry{Control::StringGrid3, 2, 0}},
+      {"the cost of a basic variable beyond the size", {false, {"1", "1"}, {{"1", "0", "1"}, {"0", "1", "1"}}, {"1", "3"}, ""},
+       "'' is not a valid floating point value", sheet::Entry{Control::StringGrid3, 3, 0}},
       {"overflow in the objective row", {false, {"1e300", "1"}, {{"1e300", "0", "1"}, {"0", "1", "1"}}, {"1", "2"}, ""},
-       "Floating point overflow"},
+       "Floating point overflow", std::nullopt},
+      {"a negative basis index", {false, {"1", "1"}, {{"1", "0", "1"}, {"0", "1", "1"}}, {"1", "-1"}, ""},
+       "List index out of bounds (-1)", std::nullopt},
       {"a cell of ten thousand characters", {false, {"1", "1"}, {{longText + "x", "0", "1"}, {"0", "1", "1"}}, {"1", "2"}, ""},
-       "'" + longText + "x' is not a valid floating point value"},
+       "'" + longText + "x' is not a valid floating point value", sheet::Entry{Control::StringGrid1, 1, 1}},
   };
-  for (const auto& c : cases) EXPECT_EQ(expectFailure(c.problem), c.message) << c.name;
+  for (const auto& c : cases) {
+    EXPECT_EQ(expectFailure(c.problem), c.message) << c.name;
+    ASSERT_EQ(failedEntry.has_value(), c.entry.has_value()) << c.name;
+    if (!c.entry) continue;
+    EXPECT_EQ(failedEntry->control, c.entry->control) << c.name;
+    EXPECT_EQ(failedEntry->col, c.entry->col) << c.name;
+    EXPECT_EQ(failedEntry->row, c.entry->row) << c.name;
+  }
 }
 
 TEST_F(Build, FailureLeavesTheDefaultedCells) {

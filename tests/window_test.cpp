@@ -1201,29 +1201,6 @@ class WindowTest : public QObject {
     QVERIFY(grid->viewport()->rect().contains(grid->visualRect(cell)));
   }
 
-  void theFailingEntryIsOnlyTheOneWithThatMessage() {
-    sheet::Sheet s;
-    sheet::FormCreate(s);
-    for (int i = 1; i <= 5; ++i) s.StringGrid2.setCell(0, i, std::to_string(i));
-    s.StringGrid1.setCell(2, 3, "two");
-    const auto found = window::findFailingEntry(s, "'two' is not a valid floating point value", ".");
-    QVERIFY(found);
-    QCOMPARE(found->control, window::SheetEntry::Control::StringGrid1);
-    QCOMPARE(QPoint(found->col, found->row), QPoint(2, 3));
-    QVERIFY(!window::findFailingEntry(s, "Floating point overflow", "."));
-    QCOMPARE(s.StringGrid1.cell(1, 1), std::string());  // it writes nothing
-    s.StringGrid1.setCell(2, 3, "2");
-    s.StringGrid2.setCell(0, 4, "-1");  // fails as an index, not as a conversion
-    QVERIFY(!window::findFailingEntry(s, "List index out of bounds (-1)", "."));
-    // Past the empty objective cells of x1 ... x5 (read as "0") to that of x6.
-    s.StringGrid2.setCell(0, 4, "6");
-    s.StringGrid3.setCell(6, 0, "bad");
-    const auto beyond = window::findFailingEntry(s, "'bad' is not a valid floating point value", ".");
-    QVERIFY(beyond);
-    QCOMPARE(beyond->control, window::SheetEntry::Control::StringGrid3);
-    QCOMPARE(QPoint(beyond->col, beyond->row), QPoint(6, 0));
-  }
-
   void aFailureOfNoEntryMovesNoFocus() {
     TForm1 form;
     showActive(form);

@@ -372,18 +372,19 @@ void TForm1::run(const std::function<void()>& handler) {
     if (viewport && qobject_cast<QAbstractItemView*>(viewport->parentWidget())) focused->clearFocus();
   }
   clearMarks();
-  failedEntry_.reset();
   QString failure;
+  std::optional<sheet::Entry> failedEntry;  // the entry whose text did not convert
   try {
     handler();
     return;
   } catch (const core::Error& e) {
     failure = QString::fromStdString(core::errorDisplayText(e.message()));
+    if (const auto* entryError = dynamic_cast<const sheet::EntryError*>(&e)) failedEntry = entryError->entry();
   } catch (const std::exception& e) {
     failure = QString::fromStdString(core::errorDisplayText(e.what()));
   }
   showBox(this, BoxKind::Error, failure);
-  if (failedEntry_) pointAt(*failedEntry_);
+  if (failedEntry) pointAt(*failedEntry);
 }
 
 void TForm1::FormCreate() { sheet::FormCreate(sheet_); }
@@ -398,12 +399,7 @@ void TForm1::Button3Click() {
   tableau::SolveHooks hooks;
   hooks.record = &record;
   hooks.onStep = [&dialogs](const lp::Step& step, const tableau::Tableau&) { dialogs.step = step; };
-  try {
-    teaching_->solve(dialogs, hooks);
-  } catch (const core::Error& e) {
-    failedEntry_ = findFailingEntry(sheet_, e.message(), separator_);
-    throw;
-  }
+  teaching_->solve(dialogs, hooks);
   // Only a solve that ran to its end is a worked solution to save.
   if (tableau_.inputError) return;
   if (tableau_.noSolution) markProof(tableau_.outcome);
@@ -628,8 +624,8 @@ void TForm1::addGridMenuAction(QAction* action) {
   for (GridView* grid : {StringGrid1, StringGrid2, StringGrid3, StringGrid4}) grid->menu()->addAction(action);
 }
 
-void TForm1::pointAt(const SheetEntry& entry) {
-  using Control = SheetEntry::Control;
+void TForm1::pointAt(const sheet::Entry& entry) {
+  using Control = sheet::Entry::Control;
   activateWindow();  // back from the error box
   if (entry.control == Control::Edit1) {
     Edit1->setFocus();

@@ -22,7 +22,6 @@
 #include "sheet/sheet.h"
 #include "tableau/tableau.h"
 #include "tableau/worked_solution.h"
-#include "window/failing_entry.h"
 
 class QGroupBox;
 class QLabel;
@@ -112,7 +111,7 @@ class TForm1 : public QWidget, private core::UserDialogs {
   void linkGrids();
   void alignGrids();
   void linkScrollBars(QScrollBar* leader, const QList<QScrollBar*>& followers);
-  void pointAt(const SheetEntry& entry);
+  void pointAt(const sheet::Entry& entry);
 
   sheet::Sheet sheet_;
   tableau::Tableau tableau_;
@@ -123,7 +122,6 @@ class TForm1 : public QWidget, private core::UserDialogs {
   double scale_ = 1;
   bool placed_ = false;
   bool linking_ = false;  // a scroll bar is moving the others of its group
-  std::optional<SheetEntry> failedEntry_;  // the entry the last error is about
   Teaching* teaching_ = nullptr;  // undo, pivots, checks, sensitivity, fractions
 
   GridView* StringGrid1 = nullptr;

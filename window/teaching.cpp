@@ -445,12 +445,7 @@ void Teaching::pivotHere() {
     tableau::Tableau work = recorded_.display ? *recorded_.display : form_.tableau_;
     if (!trial.useShown()) {
       std::optional<tableau::Tableau> built;
-      try {
-        built = buildOnCopy(dialogs());
-      } catch (const core::Error& e) {
-        form_.failedEntry_ = findFailingEntry(form_.sheet_, e.message(), form_.separator_);
-        throw;
-      }
+      built = buildOnCopy(dialogs());
       if (!built) return;
       work = *built;
       trial.show(built->exact);
