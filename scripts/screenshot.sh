@@ -24,7 +24,8 @@ cmake --build --preset bench --target "$tool" >/dev/null
 . scripts/xvfb.sh
 start_xvfb 1024x768
 out=$(mktemp)
-"build/bench/tools/$tool" "${args[@]}" >"$out" 2>/dev/null &
+scratch=$(mktemp -d)  # the tool's temporary settings; it is stopped, not closed
+TMPDIR=$scratch "build/bench/tools/$tool" "${args[@]}" >"$out" 2>/dev/null &
 app=$!
 for _ in $(seq 100); do grep -q ready "$out" && break; sleep 0.1; done
 sleep 0.5
@@ -33,5 +34,6 @@ window=$(xdotool search --onlyvisible --name "Simplexová metóda" | head -n 1)
 eval "$(xdotool getwindowgeometry --shell "$window")"
 import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$picture"
 kill "$app"
-rm -f "$out"
+wait "$app" 2>/dev/null || true
+rm -rf "$out" "$scratch"
 echo "wrote $picture"
