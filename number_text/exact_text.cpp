@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "core/error.h"
@@ -108,6 +109,63 @@ std::string rationalToText(const mpq_class& value, std::string_view separator) {
   out += numerator;
   if (!denominator.empty()) out += "/" + denominator;
   return out;
+}
+
+namespace {
+
+// The whole decimal expansion of `value`, when its denominator has no prime
+// factor but 2 and 5; nothing otherwise.
+std::optional<std::string> decimalExpansion(const mpq_class& value, std::string_view separator) {
+  mpz_class q = value.get_den();
+  unsigned long twos = mpz_remove(q.get_mpz_t(), q.get_mpz_t(), mpz_class(2).get_mpz_t());
+  unsigned long fives = mpz_remove(q.get_mpz_t(), q.get_mpz_t(), mpz_class(5).get_mpz_t());
+  if (q != 1) return std::nullopt;
+  // value = n / 10^k with n whole.
+  const unsigned long k = std::max(twos, fives);
+  mpz_class scale;
+  mpz_ui_pow_ui(scale.get_mpz_t(), 10, k);
+  const mpz_class n = abs(value.get_num()) * (scale / value.get_den());
+  if (n == 0) return std::string("0");
+  std::string digits = n.get_str();
+  long exponent = static_cast<long>(digits.size()) - static_cast<long>(k);  // value = 0.d1d2... x 10^exponent
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  std::string out = sgn(value) < 0 ? "-" : "";
+  const long length = static_cast<long>(digits.size());
+  if (exponent >= -3 && exponent <= 15) {
+    if (exponent <= 0) {
+      out += "0";
+      out += separator;
+      out += std::string(static_cast<std::size_t>(-exponent), '0') + digits;
+    } else if (length <= exponent) {
+      out += digits + std::string(static_cast<std::size_t>(exponent - length), '0');
+    } else {
+      out += digits.substr(0, static_cast<std::size_t>(exponent));
+      out += separator;
+      out += digits.substr(static_cast<std::size_t>(exponent));
+    }
+  } else {
+    out += digits.substr(0, 1);
+    if (length > 1) {
+      out += separator;
+      out += digits.substr(1);
+    }
+    out += "E" + std::to_string(exponent - 1);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string exactText(const mpq_class& value, std::string_view separator) {
+  try {
+    std::string shown = floatToText(nearestDouble(value), separator);
+    if (textToRational(shown, separator) == value) return shown;
+  } catch (const core::Error&) {
+    // beyond the double range: the exact texts below still say it
+  }
+  std::string fraction = value.get_str();
+  std::optional<std::string> decimal = decimalExpansion(value, separator);
+  return decimal && decimal->size() <= fraction.size() ? *decimal : fraction;
 }
 
 double nearestDouble(const mpq_class& value) {

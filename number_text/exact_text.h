@@ -22,6 +22,17 @@ namespace number_text {
 //   rationalToText(1/3, ".") -> "1/3";  rationalToText(4, ".") -> "4"
 [[nodiscard]] std::string rationalToText(const mpq_class& value, std::string_view separator);
 
+// The shortest text that reads back (textToRational) as exactly `value`, for
+// a cell that must state a number as it was given: the grids' own 15-digit
+// text where that is exact, else the value's whole decimal expansion where
+// it has one, else "p/q", whichever is shortest. The decimal expansion is
+// written as floatToText writes a number (fixed for exponents -3 ... 15,
+// scientific otherwise), with all its digits.
+//   exactText(1/10, ".") -> "0.1";  exactText(1/3, ".") -> "1/3"
+//   exactText(-333333333333333333333/10^21, ".") -> "-0.333333333333333333333"
+//   exactText(1/1024, ",") -> "0,0009765625";  exactText(1/2^60, ".") -> "1/1152921504606846976"
+[[nodiscard]] std::string exactText(const mpq_class& value, std::string_view separator);
+
 // The nearest double of an exact value. Throws core::Error
 // "Floating point overflow" beyond the double range; too small becomes 0.
 [[nodiscard]] double nearestDouble(const mpq_class& value);

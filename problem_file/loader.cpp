@@ -99,8 +99,14 @@ lp::Program loadProgram(const std::string& path) {
   return readProgram(reader);
 }
 
+std::string programCellText(const lp::Rational& x, std::string_view separator, bool fractions) {
+  const std::string shown = fractions ? number_text::rationalToText(x, separator)
+                                      : number_text::floatToText(number_text::nearestDouble(x), separator);
+  return number_text::textToRational(shown, separator) == x ? shown : number_text::exactText(x, separator);
+}
+
 void showProgram(const lp::Program& p, tableau::Tableau& t, sheet::Sheet& sheet,
-                 std::string_view separator) {
+                 std::string_view separator, bool fractions) {
   // Converted first, so that an overflow changes nothing.
   tableau::poleR2 matrix(p.numR + 1, tableau::poleR(p.numS + 2));
   for (int j = 1; j <= p.numS; ++j) matrix[0][j] = number_text::nearestDouble(p.c[j - 1]);
@@ -119,36 +125,32 @@ void showProgram(const lp::Program& p, tableau::Tableau& t, sheet::Sheet& sheet,
   t.exact = {};  // the load fills the doubles only
   t.basis.assign(p.numR + 1, 0);
   for (int i = 1; i <= p.numR; ++i) t.basis[i] = static_cast<std::int8_t>(p.basis[i - 1]);
-  tableau::ShowTable(t, sheet, separator);
-  // The grids show each double's 15 digits; where those are not the loaded
-  // value, the cell holds its fraction, so that the next solve reads what the
-  // file held (a fraction past 15 digits is the same decimals again).
-  auto exactly = [&](const lp::Rational& x, auto&& set) {
-    const std::string shown = number_text::floatToText(number_text::nearestDouble(x), separator);
-    if (number_text::textToRational(shown, separator) != x) set(number_text::rationalToText(x, separator));
-  };
+  // Written as ShowTable writes a tableau, each cell stating its value
+  // exactly, so that the next solve reads what the file held.
+  auto text = [&](const lp::Rational& x) { return programCellText(x, separator, fractions); };
   for (int j = 1; j <= p.numS; ++j) {
-    exactly(p.c[j - 1], [&](const std::string& text) { sheet.StringGrid3.setCell(j, 0, text); });
+    for (int i = 1; i <= p.numR; ++i) sheet.StringGrid1.setCell(j, i, text(p.A[i - 1][j - 1]));
+    sheet.StringGrid3.setCell(j, 0, text(p.c[j - 1]));
   }
-  exactly(p.v, [&](const std::string& text) { sheet.Edit1.setText(text); });
+  sheet.Edit1.setText(text(p.v));
   for (int i = 1; i <= p.numR; ++i) {
-    for (int j = 1; j <= p.numS; ++j) {
-      exactly(p.A[i - 1][j - 1], [&](const std::string& text) { sheet.StringGrid1.setCell(j, i, text); });
-    }
-    exactly(p.b[i - 1], [&](const std::string& text) { sheet.StringGrid4.setCell(0, i, text); });
+    sheet.StringGrid4.setCell(0, i, text(p.b[i - 1]));
+    sheet.StringGrid2.setCell(0, i, number_text::intToText(t.basis[i]));
   }
 }
 
-void loadIntoSheet(const std::string& path, tableau::Tableau& t, sheet::Sheet& sheet,
-                   std::string_view separator) {
-  showProgram(loadProgram(path), t, sheet, separator);
+lp::Program loadIntoSheet(const std::string& path, tableau::Tableau& t, sheet::Sheet& sheet,
+                          std::string_view separator) {
+  lp::Program p = loadProgram(path);
+  showProgram(p, t, sheet, separator);
+  return p;
 }
 
-void Button1Click(tableau::Tableau& t, sheet::Sheet& sheet, core::UserDialogs& dialogs,
-                  std::string_view separator) {
+std::optional<lp::Program> Button1Click(tableau::Tableau& t, sheet::Sheet& sheet,
+                                        core::UserDialogs& dialogs, std::string_view separator) {
   const auto path = dialogs.askOpenFileName(workingFolder());
-  if (!path) return;
-  loadIntoSheet(*path, t, sheet, separator);
+  if (!path) return std::nullopt;
+  return loadIntoSheet(*path, t, sheet, separator);
 }
 
 }  // namespace problem_file

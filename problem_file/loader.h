@@ -17,6 +17,7 @@
 // first, and only a program read to its end reaches the sheet.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,23 +44,32 @@ namespace problem_file {
 
 // Writes a program into the sheet as a load does: the type, the size
 // (ChangeMatrix), the tableau arrays (the objective row as c and v, the
-// constraint rows, the basis) and then the sheet (ShowTable). A value whose
-// number text would not read back to it, but that has a short fraction,
-// shows as that fraction, so that the sheet states the loaded program:
-// 1/3 shows "1/3" (not "0.333333333333333"), while 0.1 shows "0.1". A value
-// beyond the 64-bit range throws "Floating point overflow" before anything
-// changes.
+// constraint rows, the basis) and then the sheet, in the order ShowTable
+// writes a tableau. Each cell states its value exactly (programCellText), so
+// that the sheet states the loaded program: 1/3 shows "1/3" (not
+// "0.333333333333333"), while 0.1 shows "0.1". A value beyond the 64-bit
+// range throws "Floating point overflow" before anything changes.
 void showProgram(const lp::Program& p, tableau::Tableau& t, sheet::Sheet& sheet,
-                 std::string_view separator);
+                 std::string_view separator, bool fractions = false);
 
-// Loads `path` into the sheet: loadProgram, then showProgram. On a failure the
-// sheet, the spinners, the type and the tableau stay as they were.
-void loadIntoSheet(const std::string& path, tableau::Tableau& t, sheet::Sheet& sheet,
+// The text of a value of a program in its cell: the grids' own text of it
+// (decimals, or in the fractions view its fraction) where that reads back as
+// the value itself, else number_text::exactText.
+//   programCellText(1/3, ".", false) -> "1/3"; programCellText(1/3, ".", true) -> "1/3"
+//   programCellText(1/10, ".", true) -> "1/10"; programCellText(1/10, ".", false) -> "0.1"
+[[nodiscard]] std::string programCellText(const lp::Rational& x, std::string_view separator,
+                                          bool fractions);
+
+// Loads `path` into the sheet: loadProgram, then showProgram; returns the
+// program loaded. On a failure the sheet, the spinners, the type and the
+// tableau stay as they were.
+lp::Program loadIntoSheet(const std::string& path, tableau::Tableau& t, sheet::Sheet& sheet,
                    std::string_view separator);
 
 // The "Load problem" command: asks for a file, starting in the working
-// folder; on cancel nothing changes. Otherwise loadIntoSheet.
-void Button1Click(tableau::Tableau& t, sheet::Sheet& sheet, core::UserDialogs& dialogs,
+// folder; on cancel nothing changes and nothing is returned. Otherwise
+// loadIntoSheet.
+std::optional<lp::Program> Button1Click(tableau::Tableau& t, sheet::Sheet& sheet, core::UserDialogs& dialogs,
                   std::string_view separator);
 
 // The process's working folder, "" when it cannot be had.

@@ -11,17 +11,17 @@ namespace {
 
 std::string text(const lp::Rational& value) { return shortestText(number_text::nearestDouble(value)); }
 
-// A number of the problem file: the shortest double text where the loader
-// reads that back as the value itself ("0.1", "2.5e-07"), else the fraction
-// "p/q" in lowest terms ("1/3"). A fraction too long for one token (64
-// bytes) falls back to the double's text, the nearest the file can say.
+// A number of the problem file, as the loader reads it back: the double's
+// shortest text where that is the value itself ("0.1", "2.5e-07"), else the
+// shorter of all the value's decimals ("-0.333333333333333333333") and the
+// fraction "p/q" in lowest terms ("1/3"). A value that no token (64 bytes) can state
+// falls back to the double's text, the nearest the file can say.
 std::string loadFormatNumber(const lp::Rational& value) {
   const std::string decimal = text(value);
   problem_file::TextReader reader(decimal);
   if (problem_file::readExactReal(reader) == value) return decimal;
-  // Rationals are kept in lowest terms, so this is "p/q" in lowest terms.
-  const std::string fraction = value.get_str();
-  return fraction.size() <= problem_file::kRealTokenLength ? fraction : decimal;
+  const std::string exact = number_text::exactText(value, ".");
+  return exact.size() <= problem_file::kRealTokenLength ? exact : decimal;
 }
 
 std::string name(char prefix, int index) { return std::string(1, prefix) + std::to_string(index); }

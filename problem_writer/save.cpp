@@ -49,6 +49,12 @@ void Button2Click(sheet::Sheet& sheet, core::UserDialogs& dialogs, std::string_v
   saveProblem(*path, p);
 }
 
+void saveProblemAs(const lp::Program& p, core::UserDialogs& dialogs) {
+  const auto path = dialogs.askSaveFileName(problem_file::workingFolder());
+  if (!path) return;
+  saveProblem(*path, p);
+}
+
 void Button5Click(const tableau::WorkedSolution& ws, core::UserDialogs& dialogs, bool fractions) {
   const auto path = dialogs.askSaveFileName(problem_file::workingFolder());
   if (!path) return;

@@ -34,6 +34,10 @@ void saveSolution(const std::string& path, const tableau::WorkedSolution& ws, bo
 // On cancel nothing is written.
 void Button2Click(sheet::Sheet& sheet, core::UserDialogs& dialogs, std::string_view separator);
 
+// "Save input" for a program kept beside the sheet: asks for a file name,
+// starting in the working folder, and saves `p`. On cancel nothing is written.
+void saveProblemAs(const lp::Program& p, core::UserDialogs& dialogs);
+
 // "Save solution": asks for a file name and writes `ws`, the worked solution
 // of the last solve. On cancel nothing is written.
 void Button5Click(const tableau::WorkedSolution& ws, core::UserDialogs& dialogs,

@@ -11,9 +11,13 @@ Spinner::Spinner(int min, int max, int position)
       boxText_(number_text::intToText(position_)) {}
 
 int Spinner::position() {
-  const auto typed = number_text::tryTextToInt(boxText_);
-  if (typed && *typed >= min_ && *typed <= max_) position_ = *typed;
+  position_ = positionToRead();
   return position_;
+}
+
+int Spinner::positionToRead() const {
+  const auto typed = number_text::tryTextToInt(boxText_);
+  return typed && *typed >= min_ && *typed <= max_ ? *typed : position_;
 }
 
 void Spinner::setPosition(int position) { moveTo(position); }

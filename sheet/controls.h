@@ -41,6 +41,8 @@ class Spinner : public Observable {
   // Clamps to the limits. Setting the position last stored changes nothing, so
   // a number typed into the box since then stays in force.
   void setPosition(int position);
+  // What position() would give, keeping the box's text untaken.
+  [[nodiscard]] int positionToRead() const;
   // The position last stored, without taking the box's text (for snapshots).
   [[nodiscard]] int storedPosition() const { return position_; }
   [[nodiscard]] int min() const { return min_; }

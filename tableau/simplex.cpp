@@ -16,6 +16,9 @@ void stepAndList(Tableau& t, sheet::Sheet& sheet, core::UserDialogs& dialogs,
     hooks.record->tableaux.push_back(t.exact);
   }
   const auto onStep = [&](const lp::Step& step, const ExactTableau& after) {
+    // The list belongs to the tableau it was written for: through the steps
+    // of this solve it would tell another tableau's answer.
+    sheet.Memo1.clear();
     matrixFromExact(t);
     ShowTable(t, sheet, separator, hooks.fractions);
     if (hooks.record) {

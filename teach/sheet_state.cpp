@@ -83,14 +83,4 @@ std::optional<tableau::Tableau> buildOnCopy(const sheet::Sheet& sheet, core::Use
   return t;
 }
 
-std::optional<tableau::ExactTableau> currentTableau(const CurrentTableau& current,
-                                                    const sheet::Sheet& sheet,
-                                                    core::UserDialogs& dialogs,
-                                                    std::string_view separator) {
-  if (current.useShown()) return current.shown;
-  std::optional<tableau::Tableau> built = buildOnCopy(sheet, dialogs, separator);
-  if (!built) return std::nullopt;
-  return built->exact;
-}
-
 }  // namespace teach

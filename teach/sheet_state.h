@@ -6,11 +6,8 @@
 // box and the solution list. `capture` takes one, `restore` puts one back, so
 // that restore(s, capture(s)) changes nothing and, after any change,
 // restore(s, before) gives back a sheet whose capture equals `before`.
-//
-// A Snapshot adds what the window keeps beside the sheet about "the current
-// tableau": the last tableau the tool itself showed, kept exactly, and
-// whether the sheet has been typed into since. An undo entry holds the
-// Snapshot before and after its change.
+// An undo entry holds the sheet before and after its change, beside what
+// the window keeps of the problem (sheet_problem.h).
 #pragma once
 
 #include <map>
@@ -61,28 +58,6 @@ struct SheetState {
 // listeners hear of exactly the cells and controls that change.
 void restore(sheet::Sheet& sheet, const SheetState& state);
 
-// What "Pivot here", "Check tableau" and a resumed "Simplex method" work from.
-struct CurrentTableau {
-  // The last tableau the tool itself showed (after a load, a step, a pivot or
-  // an undo); nothing before the first.
-  std::optional<tableau::ExactTableau> shown;
-  // The sheet has been typed into since `shown` was shown: the current
-  // tableau is then the starting tableau built from the sheet.
-  bool typedSince = true;
-
-  // The tool has just shown `t`: it becomes the current tableau.
-  void show(tableau::ExactTableau t) {
-    shown = std::move(t);
-    typedSince = false;
-  }
-  // The user has typed into the sheet.
-  void typed() { typedSince = true; }
-
-  // True when `shown` is the current tableau.
-  [[nodiscard]] bool useShown() const { return shown.has_value() && !typedSince; }
-  friend bool operator==(const CurrentTableau&, const CurrentTableau&) = default;
-};
-
 // The starting tableau that "Simplex method" builds from the sheet
 // (tableau::initialMatrix, with `pricing` for the steps that follow), built
 // on a copy so that the sheet and its views see no change. Nothing when the
@@ -91,22 +66,5 @@ struct CurrentTableau {
 [[nodiscard]] std::optional<tableau::Tableau> buildOnCopy(
     const sheet::Sheet& sheet, core::UserDialogs& dialogs, std::string_view separator,
     tableau::Pricing pricing = tableau::Pricing::SteepestEdge);
-
-// The current tableau: `current.shown` when it is in force, else the
-// starting tableau that "Simplex method" builds from the sheet
-// (tableau::initialMatrix), built on a copy so that the sheet and its views
-// see no change. Nothing when that build was abandoned for an empty basis
-// cell (its message has then been shown through `dialogs`); a bad number
-// throws the build's error.
-[[nodiscard]] std::optional<tableau::ExactTableau> currentTableau(
-    const CurrentTableau& current, const sheet::Sheet& sheet, core::UserDialogs& dialogs,
-    std::string_view separator);
-
-// One point of the undo history.
-struct Snapshot {
-  SheetState sheet;
-  CurrentTableau current;
-  friend bool operator==(const Snapshot&, const Snapshot&) = default;
-};
 
 }  // namespace teach

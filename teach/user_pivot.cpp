@@ -84,20 +84,36 @@ PivotVerdict userPivot(tableau::ExactTableau& current, int row, int col,
   return v;
 }
 
-std::optional<PivotVerdict> pivotHere(tableau::Tableau& t, sheet::Sheet& sheet,
-                                      CurrentTableau& current, core::UserDialogs& dialogs,
-                                      int row, int col, std::string_view separator,
-                                      bool fractions) {
-  std::optional<tableau::ExactTableau> next = currentTableau(current, sheet, dialogs, separator);
-  if (!next) return std::nullopt;
-  PivotVerdict verdict = userPivot(*next, row, col, t.pricing);
-  // Every entry must fit a double before anything is shown.
+std::optional<PivotVerdict> pivotHere(SheetProblem& problem, tableau::Tableau& t,
+                                      sheet::Sheet& sheet, core::UserDialogs& dialogs, int row,
+                                      int col, std::string_view separator, bool fractions,
+                                      TableauCache* cache) {
+  const Reading reading = readSheet(problem, sheet, separator, cache);
+  SheetProblem next = problem;
   tableau::Tableau shown = t;
-  shown.exact = *next;
+  if (reading.holds == SheetHolds::Tableau) {
+    shown.exact = reading.path->tableau;
+    shown.program = *problem.kept;
+    next.path = reading.path;
+  } else {
+    // A new problem: its starting tableau, built as "Simplex method" builds it.
+    std::optional<tableau::Tableau> built = buildOnCopy(sheet, dialogs, separator, t.pricing);
+    if (!built) return std::nullopt;
+    shown.exact = built->exact;
+    shown.program = built->program;
+    next.built(built->program, built->exact);
+  }
+  PivotVerdict verdict = userPivot(shown.exact, row, col, t.pricing);
+  // Every entry must fit a double before anything is shown.
   tableau::matrixFromExact(shown);
+  shown.noSolution = false;
+  shown.inputError = false;
   t = std::move(shown);
   tableau::ShowTable(t, sheet, separator, fractions);
-  current.show(std::move(*next));
+  // The list belonged to the tableau before the pivot.
+  sheet.Memo1.clear();
+  next.stepped(verdict.step, t.exact);
+  problem = std::move(next);
   dialogs.showMessage(verdict.message);
   return verdict;
 }

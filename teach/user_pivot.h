@@ -35,6 +35,7 @@
 #include "tableau/exact_simplex.h"
 #include "tableau/exact_tableau.h"
 #include "tableau/tableau.h"
+#include "teach/sheet_problem.h"
 #include "teach/sheet_state.h"
 
 namespace teach {
@@ -67,16 +68,19 @@ struct PivotVerdict {
 [[nodiscard]] PivotVerdict userPivot(tableau::ExactTableau& current, int row, int col,
                                      tableau::Pricing pricing = tableau::Pricing::SteepestEdge);
 
-// The "Pivot here" command on entry (row, col) of the coefficient grid: takes
-// the current tableau (currentTableau), pivots it (userPivot, with
-// t.pricing), makes it t.exact and t.matrix, shows it in the grids and the
-// value box (ShowTable), records it as the tableau shown in `current`, and
-// shows the verdict's message through `dialogs`. The solution list is left
-// as it is. A refusal throws before anything changes; an abandoned build (an
-// empty basis cell, its message shown) gives nothing and changes nothing.
-std::optional<PivotVerdict> pivotHere(tableau::Tableau& t, sheet::Sheet& sheet,
-                                      CurrentTableau& current, core::UserDialogs& dialogs,
-                                      int row, int col, std::string_view separator,
-                                      bool fractions = false);
+// The "Pivot here" command on entry (row, col) of the coefficient grid, with
+// what the window keeps: pivots the tableau the sheet holds (readSheet) or,
+// for a new problem, its starting tableau built from the sheet on a copy
+// (which makes it the kept problem), with t.pricing (userPivot). The
+// pivoted tableau becomes t.exact and t.matrix, is shown in the grids and
+// the value box (ShowTable) and ends problem.path; the solution list, which
+// belonged to the tableau before, is emptied; the verdict's message is shown
+// through `dialogs`. A refusal throws before anything changes; an abandoned
+// build (an empty basis cell, its message shown) gives nothing and changes
+// nothing.
+std::optional<PivotVerdict> pivotHere(SheetProblem& problem, tableau::Tableau& t,
+                                      sheet::Sheet& sheet, core::UserDialogs& dialogs, int row,
+                                      int col, std::string_view separator, bool fractions = false,
+                                      TableauCache* cache = nullptr);
 
 }  // namespace teach

@@ -312,3 +312,36 @@ TEST(ExactText, WritesFractionsInLowestTermsOrDecimals) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ExactText, StatesAGivenValueInFullOrAsItsShorterFraction) {
+  const struct {
+    const char* value;  // as textToRational reads it with "."
+    const char* sep;
+    const char* text;
+  } cases[] = {
+      {"0.1", ".", "0.1"},                                            // the grids' own text
+      {"1/3", ".", "1/3"},                                            // no decimal expansion
+      {"-0.333333333333333333333", ".", "-0.333333333333333333333"},  // 21 digits, all kept
+      {"-0.333333333333333333333", ",", "-0,333333333333333333333"},
+      {"1/1024", ",", "0,0009765625"},                                // the grids' own text
+      {"1/1152921504606846976", ",", "1/1152921504606846976"},        // 2^-60: 60 decimals
+      {"0.3333333333333333333333333333333333333", ".", "0.3333333333333333333333333333333333333"},
+      {"123456789012345678", ".", "123456789012345678"},              // 18 digits, whole
+      {"1.25e-30", ".", "1.25E-30"},                                  // scientific, exact
+      {"123456789.123456789e20", ".", "1.23456789123456789E28"},
+      {"1e-400", ".", "1E-400"},                                      // below the doubles
+      {"2/6", ".", "1/3"},
+      {"0", ".", "0"},
+      {"-1/7", ".", "-1/7"},
+  };
+  for (const auto& c : cases) {
+    const mpq_class value = number_text::textToRational(c.value, ".");
+    const std::string text = number_text::exactText(value, c.sep);
+    EXPECT_EQ(text, c.text) << c.value;
+    EXPECT_EQ(number_text::textToRational(text, c.sep), value) << c.value;
+  }
+}
+
+}  // namespace

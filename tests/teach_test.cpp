@@ -23,6 +23,10 @@
 #include "tableau/exact_tableau.h"
 #include "teach/check_tableau.h"
 #include "teach/sensitivity.h"
+#include "problem_file/loader.h"
+#include "problem_file/sheet_reader.h"
+#include "problem_writer/problem_formats.h"
+#include "teach/sheet_problem.h"
 #include "teach/sheet_state.h"
 #include "teach/user_pivot.h"
 
@@ -912,7 +916,7 @@ TEST(SheetState, RoundTripKeepsHiddenCellsSpinnersAndLists) {
   EXPECT_EQ(s.StringGrid1.colCount(), 3);
 }
 
-TEST(SheetState, CaptureReadsOnlyAndSnapshotsCompareTheCurrentTableau) {
+TEST(SheetState, CaptureReadsOnly) {
   sheet::Sheet s;
   sheet::FormCreate(s);
   s.UpDownR.setBoxText("7");
@@ -920,26 +924,8 @@ TEST(SheetState, CaptureReadsOnlyAndSnapshotsCompareTheCurrentTableau) {
   EXPECT_EQ(before.UpDownR.position, 5);  // the box is not taken as the position
   EXPECT_EQ(before.UpDownR.boxText, "7");
   EXPECT_EQ(teach::capture(s), before);
-
-  teach::Snapshot a{before, {kWyndorStart, false}};
-  teach::Snapshot b = a;
-  EXPECT_EQ(a, b);
-  EXPECT_TRUE(a.current.useShown());
-  b.current.typedSince = true;
-  EXPECT_NE(a, b);
-  EXPECT_FALSE(b.current.useShown());
-  b = a;
-  tableau::pivot(*b.current.shown, 2, 2);
-  EXPECT_NE(a, b);
-  teach::CurrentTableau current;
-  EXPECT_FALSE(current.useShown());
-  current.shown = kWyndorStart;  // set without show(): the sheet may have been typed into
-  EXPECT_FALSE(current.useShown());
-  current.show(kWyndorFinal);
-  EXPECT_TRUE(current.useShown());
-  EXPECT_EQ(*current.shown, kWyndorFinal);
-  current.typed();
-  EXPECT_FALSE(current.useShown());
+  EXPECT_EQ(s.UpDownR.positionToRead(), 7);
+  EXPECT_EQ(s.UpDownR.storedPosition(), 5);
 }
 
 class Recorder : public core::UserDialogs {
@@ -959,21 +945,47 @@ class CountingListener : public sheet::GridListener {
   int changes = 0;
 };
 
-TEST(SheetState, TheCurrentTableauIsBuiltFromTheSheetWithoutTouchingIt) {
-  sheet::Sheet s;
+// Types `p` into a started sheet as a user would, the cells as given.
+void typeProgram(sheet::Sheet& s, const lp::Program& p) {
   sheet::FormCreate(s);
-  sheet::ChangeMatrix(s, 3, 5);
-  const lp::Program p = wyndor();
-  s.RadioGroup1.setItemIndex(1);
-  for (int i = 1; i <= 3; ++i) {
+  sheet::ChangeMatrix(s, static_cast<std::uint8_t>(p.numR), static_cast<std::uint8_t>(p.numS));
+  s.RadioGroup1.setItemIndex(p.maximise ? 1 : 0);
+  for (int j = 1; j <= p.numS; ++j) s.StringGrid3.setCell(j, 0, p.c[j - 1].get_str());
+  for (int i = 1; i <= p.numR; ++i) {
     s.StringGrid2.setCell(0, i, std::to_string(p.basis[i - 1]));
     s.StringGrid4.setCell(0, i, p.b[i - 1].get_str());
-    for (int j = 1; j <= 5; ++j) {
-      if (p.A[i - 1][j - 1] != 0) s.StringGrid1.setCell(j, i, p.A[i - 1][j - 1].get_str());
-    }
+    for (int j = 1; j <= p.numS; ++j) s.StringGrid1.setCell(j, i, p.A[i - 1][j - 1].get_str());
   }
-  s.StringGrid3.setCell(1, 0, "3");
-  s.StringGrid3.setCell(2, 0, "5");  // x3 ... x5 left empty: read as 0
+  s.Edit1.setText(p.v == 0 ? "" : p.v.get_str());
+}
+
+// A decimal rounded half away from zero to three decimals, as a student
+// writes a fraction ("0.333" for 1/3, "-1.5" for -3/2).
+std::string rounded(const Rational& x) {
+  if (x.get_den() == 1) return x.get_str();
+  const Rational r = teach::roundHalfAway(x, 3) * 1000;
+  const mpz_class n = abs(r.get_num());
+  std::string digits = n.get_str();
+  while (digits.size() < 4) digits.insert(0, "0");
+  return std::string(sgn(r) < 0 ? "-" : "") + digits.substr(0, digits.size() - 3) + "." +
+         digits.substr(digits.size() - 3);
+}
+
+// Types the tableau `t` into the sheet by hand, every fraction rounded.
+void typeTableau(sheet::Sheet& s, const ExactTableau& t) {
+  for (int i = 1; i <= t.numR; ++i) {
+    s.StringGrid2.setCell(0, i, std::to_string(t.basis[i]));
+    s.StringGrid4.setCell(0, i, rounded(t.m[i][t.rhs()]));
+    for (int j = 1; j <= t.numS; ++j) s.StringGrid1.setCell(j, i, rounded(t.m[i][j]));
+  }
+  for (int j = 1; j <= t.numS; ++j) s.StringGrid3.setCell(j, 0, rounded(t.m[0][j]));
+  s.Edit1.setText(rounded(t.m[0][t.rhs()]));
+}
+
+TEST(SheetState, BuildOnCopyLeavesTheSheetAndItsViewsAlone) {
+  sheet::Sheet s;
+  typeProgram(s, wyndor());
+  for (int j = 3; j <= 5; ++j) s.StringGrid3.setCell(j, 0, "");  // read as 0
   CountingListener listener;
   s.StringGrid1.setListener(&listener);
   s.StringGrid3.setListener(&listener);
@@ -981,60 +993,317 @@ TEST(SheetState, TheCurrentTableauIsBuiltFromTheSheetWithoutTouchingIt) {
   s.Edit1.setOnChange([&] { ++boxChanges; });
   const teach::SheetState before = teach::capture(s);
   Recorder dialogs;
-
-  teach::CurrentTableau current;
-  EXPECT_EQ(teach::currentTableau(current, s, dialogs, "."), kWyndorStart);
+  const std::optional<tableau::Tableau> built = teach::buildOnCopy(s, dialogs, ".");
+  ASSERT_TRUE(built.has_value());
+  EXPECT_EQ(built->exact, kWyndorStart);
   EXPECT_EQ(teach::capture(s), before);
   EXPECT_EQ(listener.changes, 0);
   EXPECT_EQ(boxChanges, 0);
-  current.show(kWyndorFinal);
-  EXPECT_EQ(teach::currentTableau(current, s, dialogs, "."), kWyndorFinal);
 
-  current.typed();
   s.StringGrid2.setCell(0, 2, "");
-  EXPECT_EQ(teach::currentTableau(current, s, dialogs, "."), std::nullopt);
+  EXPECT_EQ(teach::buildOnCopy(s, dialogs, "."), std::nullopt);
   EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Doplň indexy do bázy!"});
   s.StringGrid1.setListener(nullptr);
   s.StringGrid3.setListener(nullptr);
 }
 
-TEST(PivotHere, ShowsTheNewTableauAndKeepsItAsTheCurrentOne) {
+// ------------------------------------------------------ The sheet's problem
+
+// The sheet as a solve leaves it, and what the window keeps.
+struct Session {
+  sheet::Sheet s;
+  tableau::Tableau t;
+  teach::SheetProblem problem;
+  teach::TableauCache cache;
+  Recorder dialogs;
+
+  explicit Session(const lp::Program& p) { typeProgram(s, p); }
+
+  // "Simplex method": the number of "Steps" boxes, and the worked solution.
+  tableau::WorkedSolution solve() {
+    tableau::WorkedSolution ws;
+    tableau::SolveHooks hooks;
+    hooks.record = &ws;
+    dialogs.messages.clear();
+    teach::Button3Click(problem, t, s, dialogs, ".", hooks, &cache);
+    return ws;
+  }
+  int boxes() const { return static_cast<int>(std::count(dialogs.messages.begin(), dialogs.messages.end(), "Steps")); }
+  std::optional<teach::PivotVerdict> pivot(int row, int col) {
+    return teach::pivotHere(problem, t, s, dialogs, row, col, ".", false, &cache);
+  }
+  // The user types: the cells change, and the window hears of it.
+  void typed(const std::function<void(sheet::Sheet&)>& change) {
+    change(s);
+    problem.typed();
+  }
+  teach::Reading reading() { return teach::readSheet(problem, s, ".", &cache); }
+  std::string value() const { return s.Edit1.text(); }
+};
+
+// min -3 x1 - 5 x2 over Wyndor's rows: the same corner, z = -36.
+lp::Program minWyndor() {
+  lp::Program p = wyndor();
+  p.maximise = false;
+  for (auto& c : p.c) c = -c;
+  return p;
+}
+
+TEST(SheetProblem, WhatTheSheetHolds) {
+  const struct Case {
+    const char* name;
+    std::function<void(Session&)> after;  // from a sheet after one step of Wyndor's solve
+    teach::SheetHolds holds;
+    int differing;     // NewProblem: cells that differ, or -1
+    int pathLength;    // Tableau: the length of the path to it
+    int stepRow = 0;   // with a path of 3: the user's step it ends with
+    int stepCol = 0;
+  } cases[] = {
+      {"untouched after a step", [](Session&) {}, teach::SheetHolds::Tableau, -1, 2},
+      {"a cell retyped rounded",
+       [](Session& x) { x.typed([](sheet::Sheet& s) { s.StringGrid1.setCell(4, 3, "-1.0"); }); },
+       teach::SheetHolds::Tableau, -1, 2},
+      {"the next tableau typed by hand",
+       [](Session& x) { x.typed([](sheet::Sheet& s) { typeTableau(s, kWyndorFinal); }); },
+       teach::SheetHolds::Tableau, -1, 3, 3, 1},
+      {"a tableau of the problem two pivots away",
+       [](Session& x) {
+         ExactTableau far = teach::tableauInBasis(kWyndorStart, {0, 1, 4, 2});
+         x.typed([&](sheet::Sheet& s) { typeTableau(s, far); });
+       },
+       teach::SheetHolds::Tableau, -1, 1},
+      {"one wrong cell",
+       [](Session& x) { x.typed([](sheet::Sheet& s) { s.StringGrid1.setCell(1, 1, "7"); }); },
+       teach::SheetHolds::NewProblem, 1, 0},
+      // With the slacks basic and no constant, a maximisation as given is its
+      // own starting tableau: one pivot back.
+      {"the problem typed anew",
+       [](Session& x) { x.typed([](sheet::Sheet& s) { typeProgram(s, wyndor()); }); },
+       teach::SheetHolds::Tableau, -1, 3, 2, 4},
+      {"another problem typed",
+       [](Session& x) { x.typed([](sheet::Sheet& s) { typeProgram(s, wyndor("2")); }); },
+       teach::SheetHolds::NewProblem, 1, 0},
+      {"another size",
+       [](Session& x) { x.typed([](sheet::Sheet& s) { sheet::ChangeMatrix(s, 4, 5); }); },
+       teach::SheetHolds::NewProblem, -1, 0},
+      {"a size typed into the box, not yet applied",
+       [](Session& x) { x.typed([](sheet::Sheet& s) { s.UpDownS.setBoxText("6"); }); },
+       teach::SheetHolds::NewProblem, -1, 0},
+      {"the other type",
+       [](Session& x) { x.typed([](sheet::Sheet& s) { s.RadioGroup1.setItemIndex(0); }); },
+       teach::SheetHolds::NewProblem, -1, 0},
+      {"an empty basis cell",
+       [](Session& x) { x.typed([](sheet::Sheet& s) { s.StringGrid2.setCell(0, 2, ""); }); },
+       teach::SheetHolds::NewProblem, -1, 0},
+      {"a basis that is not one",
+       [](Session& x) { x.typed([](sheet::Sheet& s) { s.StringGrid2.setCell(0, 1, "2"); }); },
+       teach::SheetHolds::NewProblem, -1, 0},
+  };
+  for (const Case& c : cases) {
+    Session x(wyndor());
+    // One step: pivot on row 2, x2, the method's first.
+    ASSERT_TRUE(x.pivot(2, 2).has_value()) << c.name;
+    const teach::Path shown = x.problem.path;
+    c.after(x);
+    const teach::Reading r = x.reading();
+    EXPECT_EQ(r.holds, c.holds) << c.name;
+    if (c.holds == teach::SheetHolds::Tableau) {
+      ASSERT_TRUE(r.path) << c.name;
+      EXPECT_EQ(r.path->length, c.pathLength) << c.name;
+      if (c.pathLength == 2) {
+        EXPECT_EQ(r.path, shown) << c.name;
+      }
+      if (c.pathLength == 3) {
+        EXPECT_EQ(r.path->before, shown) << c.name;
+        EXPECT_EQ(r.path->step.kind, lp::StepKind::User) << c.name;
+        EXPECT_EQ(r.path->step.row, c.stepRow) << c.name;
+        EXPECT_EQ(r.path->step.col, c.stepCol) << c.name;
+        EXPECT_EQ(r.path->tableau, tableau::ExactTableau(teach::tableauInBasis(kWyndorStart, r.path->tableau.basis))) << c.name;
+      }
+      ASSERT_TRUE(teach::programToSave(r, x.problem).has_value()) << c.name;
+    } else {
+      EXPECT_EQ(r.differing, c.differing) << c.name;
+      EXPECT_FALSE(teach::programToSave(r, x.problem).has_value()) << c.name;
+    }
+  }
+
+  // Before any problem is kept, and after a load, untouched.
+  Session fresh(wyndor());
+  EXPECT_EQ(fresh.reading().holds, teach::SheetHolds::NewProblem);
+  fresh.problem.loaded(wyndor());
+  EXPECT_EQ(fresh.reading().holds, teach::SheetHolds::KeptProblem);
+  EXPECT_EQ(teach::programToSave(fresh.reading(), fresh.problem)->c, wyndor().c);
+}
+
+TEST(SheetProblem, EveryRoadReachesTheOriginalOptimum) {
+  // The original problem; the sheet after a pivot; an optimal tableau typed
+  // by hand; each as max and min, solved on the sheet and from its saved input.
+  const struct Road {
+    const char* name;
+    std::function<void(Session&)> go;
+  } roads[] = {
+      {"the problem as typed", [](Session&) {}},
+      {"after a pivot", [](Session& x) { ASSERT_TRUE(x.pivot(2, 2).has_value()); }},
+      {"after a solve", [](Session& x) { (void)x.solve(); }},
+      {"an optimal tableau typed by hand",
+       [](Session& x) {
+         (void)x.solve();  // the kept problem, then its optimum typed over the result
+         const ExactTableau shown =
+             teach::tableauInBasis(tableau::startingTableau(*x.problem.kept), kWyndorFinal.basis);
+         x.typed([&](sheet::Sheet& s) { typeTableau(s, shown); });
+       }},
+  };
+  for (const bool maximise : {true, false}) {
+    const lp::Program original = maximise ? wyndor() : minWyndor();
+    const std::string optimum = maximise ? "36" : "-36";
+    for (const Road& road : roads) {
+      SCOPED_TRACE(std::string(road.name) + (maximise ? " (max)" : " (min)"));
+      Session x(original);
+      road.go(x);
+      const teach::Reading reading = x.reading();
+      // "Save input" writes the problem the sheet came from.
+      const std::optional<lp::Program> saved = teach::programToSave(reading, x.problem);
+      const lp::Program written = saved ? *saved : problem_file::readSheet(x.s, ".");
+      const tableau::WorkedSolution ws = x.solve();
+      EXPECT_EQ(x.value(), optimum);
+      EXPECT_EQ(ws.outcome.verdict, lp::Verdict::Optimal);
+      EXPECT_EQ(ws.program.c, original.c);
+      EXPECT_EQ(ws.program.maximise, original.maximise);
+      ASSERT_FALSE(ws.tableaux.empty());
+      EXPECT_EQ(ws.tableaux.size(), ws.steps.size() + 1);
+      EXPECT_EQ(ws.tableaux.back(), x.problem.path->tableau);
+      EXPECT_EQ(problem_writer::loadFormatText(written), problem_writer::loadFormatText(original));
+
+      // The saved input, loaded and solved, answers the same.
+      problem_file::TextReader file(problem_writer::loadFormatText(written));
+      Session loaded(wyndor());
+      problem_file::showProgram(problem_file::readProgram(file), loaded.t, loaded.s, ".");
+      loaded.problem.loaded(problem_file::readSheet(loaded.s, "."));
+      (void)loaded.solve();
+      EXPECT_EQ(loaded.value(), optimum);
+      EXPECT_EQ(loaded.s.Memo1.lines(), x.s.Memo1.lines());
+
+      // A second press on the optimum takes no step and lists the same.
+      const std::vector<std::string> list = x.s.Memo1.lines();
+      const tableau::WorkedSolution again = x.solve();
+      EXPECT_EQ(x.boxes(), 0);
+      EXPECT_EQ(x.s.Memo1.lines(), list);
+      EXPECT_EQ(x.value(), optimum);
+      EXPECT_EQ(again.program.c, original.c);
+    }
+  }
+}
+
+TEST(SheetProblem, TheWorkedSolutionStartsWhereTheUsersPivotsBegan) {
+  {  // Two pivots by hand, then the method: each tableau once, in order.
+    Session x(wyndor());
+    ASSERT_TRUE(x.pivot(2, 2).has_value());
+    ASSERT_TRUE(x.pivot(3, 1).has_value());
+    const tableau::WorkedSolution ws = x.solve();
+    EXPECT_EQ(x.boxes(), 0);
+    ASSERT_EQ(ws.tableaux.size(), 3u);
+    ASSERT_EQ(ws.steps.size(), 2u);
+    EXPECT_EQ(ws.tableaux[0], kWyndorStart);
+    EXPECT_EQ(ws.tableaux[2], kWyndorFinal);
+    EXPECT_EQ(ws.steps[0].kind, lp::StepKind::User);
+    EXPECT_EQ(ws.steps[1].kind, lp::StepKind::User);
+  }
+  {  // A pivot, the next tableau typed by hand, then the method.
+    Session x(wyndor());
+    ASSERT_TRUE(x.pivot(2, 2).has_value());
+    x.typed([](sheet::Sheet& s) { typeTableau(s, kWyndorFinal); });
+    const tableau::WorkedSolution ws = x.solve();
+    ASSERT_EQ(ws.tableaux.size(), 3u);
+    EXPECT_EQ(ws.tableaux[0], kWyndorStart);
+    EXPECT_EQ(ws.steps[1].row, 3);
+    EXPECT_EQ(ws.steps[1].entering, 1);
+    EXPECT_EQ(ws.tableaux[2], kWyndorFinal);
+  }
+  {  // A pivot, a change that makes a new problem, a pivot: the new problem's own.
+    Session x(wyndor());
+    ASSERT_TRUE(x.pivot(2, 2).has_value());
+    x.typed([](sheet::Sheet& s) { typeProgram(s, wyndor("2")); });
+    ASSERT_TRUE(x.pivot(2, 2).has_value());
+    const tableau::WorkedSolution ws = x.solve();
+    ASSERT_GE(ws.tableaux.size(), 2u);
+    EXPECT_EQ(ws.program.c, wyndor("2").c);
+    EXPECT_EQ(ws.tableaux[0], tableau::startingTableau(wyndor("2")));
+    EXPECT_EQ(ws.steps[0].kind, lp::StepKind::User);
+    EXPECT_EQ(x.value(), "18");
+  }
+  {  // A pivot, then a larger sheet: the next pivot works on the new size.
+    Session x(wyndor());
+    ASSERT_TRUE(x.pivot(2, 2).has_value());
+    x.typed([](sheet::Sheet& s) {
+      sheet::ChangeMatrix(s, 3, 6);
+      for (int i = 1; i <= 3; ++i) s.StringGrid1.setCell(6, i, "1");
+      s.StringGrid3.setCell(6, 0, "1");
+    });
+    ASSERT_TRUE(x.pivot(1, 6).has_value());
+    EXPECT_EQ(x.t.exact.numS, 6);
+    EXPECT_EQ(x.problem.kept->numS, 6);
+    EXPECT_EQ(x.problem.path->length, 2);
+  }
+  {  // The list belongs to its tableau: a pivot empties it.
+    Session x(wyndor());
+    (void)x.solve();
+    EXPECT_FALSE(x.s.Memo1.lines().empty());
+    ASSERT_TRUE(x.pivot(1, 4).has_value());
+    EXPECT_TRUE(x.s.Memo1.lines().empty());
+  }
+}
+
+TEST(SheetProblem, ANewProblemTypedOverASolvedSheetIsSolvedAsTyped) {
+  Session x(wyndor());
+  (void)x.solve();
+  x.typed([](sheet::Sheet& s) { typeProgram(s, wyndor("2")); });
+  EXPECT_EQ(x.reading().holds, teach::SheetHolds::NewProblem);
+  const tableau::WorkedSolution ws = x.solve();
+  EXPECT_EQ(x.value(), "18");
+  EXPECT_EQ(ws.program.c, wyndor("2").c);
+  EXPECT_EQ(x.problem.kept->c, wyndor("2").c);
+}
+
+TEST(PivotHere, ShowsTheNewTableauAndKeepsItOnThePath) {
   TypedSheet sheet(kWyndorStart);
   sheet.type(kWyndorStart);  // with slacks basic, the costs read as the row shown
   sheet.s.RadioGroup1.setItemIndex(1);
   sheet.s.Memo1.append("x[3]=4");
   tableau::Tableau t;
-  teach::CurrentTableau current;
+  teach::SheetProblem problem;
   Recorder dialogs;
 
   // A zero entry: refused before anything changes.
   const teach::SheetState start = teach::capture(sheet.s);
-  EXPECT_THROW((void)teach::pivotHere(t, sheet.s, current, dialogs, 1, 2, "."), core::Error);
+  EXPECT_THROW((void)teach::pivotHere(problem, t, sheet.s, dialogs, 1, 2, "."), core::Error);
   EXPECT_EQ(teach::capture(sheet.s), start);
-  EXPECT_FALSE(current.shown.has_value());
+  EXPECT_FALSE(problem.kept);
   EXPECT_TRUE(dialogs.messages.empty());
 
-  const auto first = teach::pivotHere(t, sheet.s, current, dialogs, 2, 2, ".", true);
+  const auto first = teach::pivotHere(problem, t, sheet.s, dialogs, 2, 2, ".", true);
   ASSERT_TRUE(first.has_value());
   const ExactTableau afterFirst = tab(true, {0, 3, 2, 5},
                                      {"3 0 0 -5/2 0 | 30", "1 0 1 0 0 | 4", "0 1 0 1/2 0 | 6",
                                       "3 0 0 -1 1 | 6"});
   EXPECT_EQ(t.exact, afterFirst);
-  EXPECT_TRUE(current.useShown());
-  EXPECT_EQ(*current.shown, afterFirst);
+  ASSERT_TRUE(problem.kept);
+  EXPECT_EQ(problem.path->tableau, afterFirst);
+  EXPECT_EQ(problem.path->before->tableau, kWyndorStart);
+  EXPECT_FALSE(problem.typedSince);
   EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Pivot on row 2, x2: the method's own choice."});
   EXPECT_EQ(sheet.s.StringGrid1.cell(4, 2), "1/2");
   EXPECT_EQ(sheet.s.StringGrid3.cell(4, 0), "-5/2");
   EXPECT_EQ(sheet.s.StringGrid2.cell(0, 2), "2");
   EXPECT_EQ(sheet.s.StringGrid4.cell(0, 3), "6");
   EXPECT_EQ(sheet.s.Edit1.text(), "30");
-  EXPECT_EQ(sheet.s.Memo1.lines(), std::vector<std::string>{"x[3]=4"});
+  EXPECT_TRUE(sheet.s.Memo1.lines().empty());
 
   // The next pivot goes on from the tableau kept, not from the grids' text.
-  (void)teach::pivotHere(t, sheet.s, current, dialogs, 3, 1, ".");
+  (void)teach::pivotHere(problem, t, sheet.s, dialogs, 3, 1, ".");
   EXPECT_EQ(t.exact, kWyndorFinal);
   EXPECT_EQ(sheet.s.StringGrid1.cell(4, 1), "0.333333333333333");
   EXPECT_EQ(sheet.s.Edit1.text(), "36");
+  EXPECT_EQ(problem.path->length, 3);
 }
 
 }  // namespace

@@ -289,9 +289,9 @@ class TeachingWindowTest : public QObject {
       putWyndor(other);
       pivotByKeys(other, 2, 2);
       typeAt(gridOf(other, "StringGrid1"), 0, 1, "7");
-      QVERIFY(teachingOf(other)->current().typedSince);
+      QVERIFY(teachingOf(other)->problem().typedSince);
       press(gridOf(other, "StringGrid1"), Qt::Key_Z, Qt::ControlModifier);
-      QVERIFY(!teachingOf(other)->current().typedSince);
+      QVERIFY(!teachingOf(other)->problem().typedSince);
       const Boxes on = solve(other);
       QCOMPARE(on.texts, QStringList{"Steps"});
       QCOMPARE(lines(other.sheet()), (QStringList{"x[3]=2", "x[2]=6", "x[1]=2"}));
@@ -332,8 +332,9 @@ class TeachingWindowTest : public QObject {
     QVERIFY(s.Memo1.lines().empty());
   }
 
-  void aSecondPressAfterAPlainSolveRebuildsFromTheSheet() {
-    // min -x1 - x2; its final objective row, read as costs, walks on.
+  void aSecondPressOnTheOptimumTakesNoStep() {
+    // min -x1 - x2: read as costs, its final objective row would be another
+    // problem; the sheet holds the optimum of the one it came from.
     TForm1 form;
     showActive(form);
     sheet::Sheet& s = form.sheet();
@@ -349,12 +350,16 @@ class TeachingWindowTest : public QObject {
     teachingOf(form)->recordTyping();
     const Boxes first = solve(form);
     QVERIFY(!first.texts.isEmpty());
-    QVERIFY(!teachingOf(form)->current().typedSince);
-    // Today's behaviour: the final objective row is read as new costs, and
-    // the method walks on; going on from the current tableau would take no step.
-    const Boxes second = solve(form);
-    QVERIFY(!second.texts.isEmpty());
-    QCOMPARE(second.texts.front(), QString("Steps"));
+    QVERIFY(!teachingOf(form)->problem().typedSince);
+    const QStringList list = lines(s);
+    const std::string value = s.Edit1.text();
+    QCOMPARE(value, std::string("-2.33333333333333"));
+    for (int press = 0; press < 2; ++press) {
+      const Boxes again = solve(form);
+      QCOMPARE(again.texts, QStringList());
+      QCOMPARE(lines(s), list);
+      QCOMPARE(s.Edit1.text(), value);
+    }
   }
 
   // --- undo and redo -------------------------------------------------------

@@ -315,10 +315,19 @@ void TForm1::buildControls() {
   connect(Button5, &QPushButton::clicked, this, [this] { run([this] { Button5Click(); }); });
   connect(Button3, &QPushButton::clicked, this, [this] { run([this] { Button3Click(); }); });
   connect(Button4, &QPushButton::clicked, this, [this] { run([this] { Button4Click(); }); });
-  connect(UpDownR, &UpDown::up, this, [this] { if (sheet_.UpDownR.stepUp()) run([this] { UpDownRClick(); }); });
-  connect(UpDownR, &UpDown::down, this, [this] { if (sheet_.UpDownR.stepDown()) run([this] { UpDownRClick(); }); });
-  connect(UpDownS, &UpDown::up, this, [this] { if (sheet_.UpDownS.stepUp()) run([this] { UpDownSClick(); }); });
-  connect(UpDownS, &UpDown::down, this, [this] { if (sheet_.UpDownS.stepDown()) run([this] { UpDownSClick(); }); });
+  // An arrow moves its spinner inside the size change, so that the history
+  // takes the move and the resize as one entry.
+  auto arrow = [this](sheet::Spinner& spinner, bool up) {
+    run([this, &spinner, up] {
+      teaching_->change("size change", [this, &spinner, up] {
+        if (up ? spinner.stepUp() : spinner.stepDown()) UpDownRClick();
+      });
+    });
+  };
+  connect(UpDownR, &UpDown::up, this, [this, arrow] { arrow(sheet_.UpDownR, true); });
+  connect(UpDownR, &UpDown::down, this, [this, arrow] { arrow(sheet_.UpDownR, false); });
+  connect(UpDownS, &UpDown::up, this, [this, arrow] { arrow(sheet_.UpDownS, true); });
+  connect(UpDownS, &UpDown::down, this, [this, arrow] { arrow(sheet_.UpDownS, false); });
 }
 
 void TForm1::bindModels() {
@@ -390,31 +399,38 @@ void TForm1::run(const std::function<void()>& handler) {
 void TForm1::FormCreate() { sheet::FormCreate(sheet_); }
 
 void TForm1::Button1Click() {
-  teaching_->load([this] { problem_file::Button1Click(tableau_, sheet_, *this, separator_); });
+  teaching_->load([this] { return problem_file::Button1Click(tableau_, sheet_, *this, separator_); });
 }
 
 void TForm1::Button3Click() {
   StepDialogs dialogs(*this);
-  tableau::WorkedSolution record;
   tableau::SolveHooks hooks;
-  hooks.record = &record;
   hooks.onStep = [&dialogs](const lp::Step& step, const tableau::Tableau&) { dialogs.step = step; };
   teaching_->solve(dialogs, hooks);
-  // Only a solve that ran to its end is a worked solution to save.
   if (tableau_.inputError) return;
   if (tableau_.noSolution) markProof(tableau_.outcome);
-  lastSolve_ = std::move(record);
-  Button5->setEnabled(true);
 }
 
-void TForm1::Button2Click() { problem_writer::Button2Click(sheet_, *this, separator_); }
+void TForm1::Button2Click() {
+  // A tableau of the problem the sheet came from saves that problem, not
+  // the tableau read as one.
+  if (const std::optional<lp::Program> kept = teaching_->programToSave()) {
+    problem_writer::saveProblemAs(*kept, *this);
+  } else {
+    problem_writer::Button2Click(sheet_, *this, separator_);
+  }
+}
 
 void TForm1::Button5Click() {
-  if (lastSolve_) problem_writer::Button5Click(*lastSolve_, *this, teaching_->fractions());
+  if (const tableau::WorkedSolution* solution = teaching_->solution()) {
+    problem_writer::Button5Click(*solution, *this, teaching_->fractions());
+  }
 }
 
 void TForm1::openFile(const std::string& path) {
-  run([&] { teaching_->load([&] { problem_file::loadIntoSheet(path, tableau_, sheet_, separator_); }); });
+  run([&] {
+    teaching_->load([&] { return std::optional(problem_file::loadIntoSheet(path, tableau_, sheet_, separator_)); });
+  });
 }
 
 void TForm1::Button4Click() {
@@ -422,10 +438,16 @@ void TForm1::Button4Click() {
 }
 
 void TForm1::UpDownRClick() {
-  teaching_->change("size change", [this] {
+  // Inside a size change of the history (an arrow), or one of its own.
+  auto resize = [this] {
     sheet::ChangeMatrix(sheet_, static_cast<std::uint8_t>(sheet_.UpDownR.position()),
                         static_cast<std::uint8_t>(sheet_.UpDownS.position()));
-  });
+  };
+  if (teaching_->changing()) {
+    resize();
+  } else {
+    teaching_->change("size change", resize);
+  }
 }
 
 void TForm1::UpDownSClick() { UpDownRClick(); }

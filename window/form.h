@@ -64,7 +64,7 @@ class TForm1 : public QWidget, private core::UserDialogs {
   void Button4Click();
   void UpDownRClick();
   void UpDownSClick();
-  void Button5Click();  // "Save solution": the worked solution of the last solve
+  void Button5Click();  // "Save solution": the finished solve the sheet shows the end of
 
   // Loads `path` as "Load problem" would after its dialog; an error shows in
   // the error box.
@@ -118,7 +118,6 @@ class TForm1 : public QWidget, private core::UserDialogs {
   std::string separator_;
   QString lastOpenedPath_;
   QString lastSavedPath_;
-  std::optional<tableau::WorkedSolution> lastSolve_;  // what "Save solution" writes
   double scale_ = 1;
   bool placed_ = false;
   bool linking_ = false;  // a scroll bar is moving the others of its group

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSettings>
@@ -13,6 +14,7 @@
 #include <deque>
 
 #include "core/error.h"
+#include "problem_file/loader.h"
 #include "tableau/display.h"
 #include "tableau/exact_simplex.h"
 #include "tableau/simplex.h"
@@ -60,12 +62,6 @@ QStringList changes(const teach::SheetState& a, const teach::SheetState& b) {
   return keys;
 }
 
-// Dialogs for a build whose messages nobody is to see.
-struct QuietDialogs final : core::UserDialogs {
-  void showMessage(const std::string&) override {}
-  std::optional<std::string> askOpenFileName(const std::string&) override { return std::nullopt; }
-};
-
 QString pivotName(int row, int col) { return QString("pivot on row %1, x%2").arg(row).arg(col); }
 
 }  // namespace
@@ -101,7 +97,7 @@ class Teaching::Entry final : public QUndoCommand {
 
 Teaching::Teaching(TForm1& form) : QObject(&form), form_(form), stack_(new QUndoStack(this)) {
   fractions_ = settings().value(kFractionsKey, false).toBool();
-  recorded_.snap.sheet = teach::capture(form_.sheet_);
+  recorded_.sheet = captured();
   buildActions();
   buildListMenu();
 
@@ -239,20 +235,31 @@ void Teaching::scheduleTyping() {
 }
 
 void Teaching::flushTyping() {
-  if (pending_) recordTyping();
+  // Whatever changed the sheet since the last entry counts as typed, also
+  // a change that reached the models without a view hearing of it.
+  recordTyping();
 }
 
 void Teaching::recordTyping() {
   pending_ = false;
   teach::SheetState now = teach::capture(form_.sheet_);
-  if (now == recorded_.snap.sheet) return;
-  const QStringList keys = changes(recorded_.snap.sheet, now);
+  if (now == *recorded_.sheet) return;
+  const QStringList keys = changes(*recorded_.sheet, now);
   Point after = recorded_;
-  after.snap.sheet = std::move(now);
-  after.snap.current.typed();
+  after.problem.typed();
   after.display.reset();
-  after.listed = false;
-  after.pivoted = false;
+  // The list stays only while the sheet still holds the tableau it was
+  // written for.
+  const teach::Reading reading = teach::readSheet(after.problem, form_.sheet_, form_.separator_, &cache_);
+  if (reading.holds != teach::SheetHolds::Tableau || reading.path != recorded_.problem.path) {
+    after.listed = false;
+    after.solution.reset();
+    if (!form_.sheet_.Memo1.lines().empty()) {
+      form_.sheet_.Memo1.clear();
+      now.Memo1.clear();
+    }
+  }
+  after.sheet = std::make_shared<const teach::SheetState>(std::move(now));
   if (keys == QStringList{"RadioGroup1"}) {
     push("type change", recorded_, after);
   } else if (keys.size() == 1) {
@@ -275,7 +282,7 @@ void Teaching::push(const QString& name, const Point& before, const Point& after
 }
 
 void Teaching::apply(const Point& p) {
-  teach::restore(form_.sheet_, p.snap.sheet);
+  teach::restore(form_.sheet_, *p.sheet);
   recorded_ = p;
   if (recorded_.display) {
     form_.tableau_ = *recorded_.display;
@@ -300,65 +307,54 @@ void Teaching::redo() {
   });
 }
 
-Teaching::Point Teaching::shown(const tableau::Tableau& t, bool listed, bool pivoted) const {
+std::shared_ptr<const teach::SheetState> Teaching::captured() const {
+  return std::make_shared<const teach::SheetState>(teach::capture(form_.sheet_));
+}
+
+Teaching::Point Teaching::shown(const tableau::Tableau& t, const teach::SheetProblem& problem,
+                                bool listed) const {
   Point p;
-  p.snap.sheet = teach::capture(form_.sheet_);
-  p.snap.current.show(t.exact);
-  p.display = t;
+  p.sheet = captured();
+  p.problem = problem;
+  p.display = std::make_shared<const tableau::Tableau>(t);
   p.listed = listed;
   p.inFractions = fractions_;
-  p.pivoted = pivoted;
   return p;
+}
+
+teach::Reading Teaching::reading() {
+  return teach::readSheet(recorded_.problem, form_.sheet_, form_.separator_, &cache_);
+}
+
+std::optional<lp::Program> Teaching::programToSave() {
+  flushTyping();
+  return teach::programToSave(reading(), recorded_.problem);
 }
 
 // --- the window's commands -----------------------------------------------
 
-void Teaching::load(const std::function<void()>& load) {
+void Teaching::load(const std::function<std::optional<lp::Program>()>& load) {
   flushTyping();
   const Point before = recorded_;
-  auto finish = [&](bool loaded) {
+  std::optional<lp::Program> loaded;
+  auto finish = [&] {
+    if (loaded) form_.sheet_.Memo1.clear();  // the list was another problem's
     Point after;
-    after.snap.sheet = teach::capture(form_.sheet_);
-    if (after.snap.sheet == before.snap.sheet) return;  // cancelled
+    after.sheet = captured();
+    if (*after.sheet == *before.sheet) return;  // cancelled, or failed before any change
     if (loaded) {
-      after.display = form_.tableau_;
+      after.problem.loaded(*loaded);
+      after.display = std::make_shared<const tableau::Tableau>(form_.tableau_);
       if (fractions_) redisplay(after);  // the load writes decimals
       after.inFractions = fractions_;
-      // What a check compares with: the loaded problem's starting tableau,
-      // built as "Simplex method" builds it; it is not in force.
-      QuietDialogs quiet;
-      try {
-        if (std::optional<tableau::Tableau> start = buildOnCopy(quiet)) after.snap.current.shown = start->exact;
-      } catch (const core::Error&) {
-        // A problem that does not build fails when it is solved.
-      }
+    } else {
+      after.problem = before.problem;
+      after.problem.typed();
     }
     push("load", before, after);
   };
   try {
-    load();
-  } catch (...) {
-    finish(false);
-    throw;
-  }
-  finish(true);
-}
-
-void Teaching::change(const QString& name, const std::function<void()>& command) {
-  flushTyping();
-  const Point before = recorded_;
-  auto finish = [&] {
-    Point after = before;
-    after.snap.sheet = teach::capture(form_.sheet_);
-    if (after.snap.sheet == before.snap.sheet) return;
-    after.snap.current.typed();
-    after.display.reset();
-    after.listed = false;
-    after.pivoted = false;
-    push(name, before, after);
-  };
-  try {
-    command();
+    loaded = load();
   } catch (...) {
     finish();
     throw;
@@ -366,41 +362,77 @@ void Teaching::change(const QString& name, const std::function<void()>& command)
   finish();
 }
 
+void Teaching::change(const QString& name, const std::function<void()>& command) {
+  flushTyping();
+  const Point before = recorded_;
+  auto finish = [&] {
+    Point after = before;
+    after.sheet = captured();
+    if (*after.sheet == *before.sheet) return;
+    after.problem.typed();
+    after.display.reset();
+    after.listed = false;
+    after.solution.reset();
+    if (!form_.sheet_.Memo1.lines().empty()) {
+      // A change of size leaves no tableau for the list to belong to.
+      form_.sheet_.Memo1.clear();
+      after.sheet = captured();
+    }
+    push(name, before, after);
+  };
+  changing_ = true;
+  try {
+    command();
+  } catch (...) {
+    changing_ = false;
+    finish();
+    throw;
+  }
+  changing_ = false;
+  finish();
+}
+
 void Teaching::solve(core::UserDialogs& dialogs, tableau::SolveHooks hooks) {
   flushTyping();
   const Point start = recorded_;
-  const bool resume = start.pivoted && start.snap.current.useShown() && start.display;
+  teach::SheetProblem problem = start.problem;
   // A deque, so that a step never copies the points of the steps before it.
   std::deque<Point> steps;
   const auto windowStep = hooks.onStep;
+  tableau::WorkedSolution record;
+  hooks.record = &record;
   hooks.fractions = fractions_;
   hooks.onStep = [&](const lp::Step& step, const tableau::Tableau& t) {
-    steps.push_back(shown(t, false, resume));
+    steps.push_back(shown(t, problem, false));
     if (windowStep) windowStep(step, t);
   };
   auto finish = [&](bool completed) {
     tableau::Tableau& t = form_.tableau_;
     const bool listed = completed && !t.inputError;
     if (steps.empty()) {
-      Point after = listed ? shown(t, true, resume) : start;
-      after.snap.sheet = teach::capture(form_.sheet_);
-      if (!listed && after.snap.sheet != start.snap.sheet) {
+      Point after = listed ? shown(t, problem, true) : start;
+      after.sheet = captured();
+      if (!listed && *after.sheet != *start.sheet) {
         // The build wrote into the sheet and stopped: the sheet no longer
-        // shows the current tableau.
-        after.snap.current.typed();
+        // shows what the tool last wrote.
+        after.problem.typed();
         after.display.reset();
         after.listed = false;
-        after.pivoted = false;
+        after.solution.reset();
       }
-      if (after.snap.sheet != start.snap.sheet || !(after.snap.current == start.snap.current)) {
+      if (listed) after.solution = std::make_shared<const tableau::WorkedSolution>(record);
+      if (*after.sheet != *start.sheet || !(after.problem == start.problem) || after.solution) {
         push("simplex method", start, after);
       }
       return;
     }
     Point& last = steps.back();
-    last.snap.sheet = teach::capture(form_.sheet_);
+    last.sheet = captured();
     last.listed = listed;
-    if (listed) last.display = t;
+    if (listed) {
+      last.display = std::make_shared<const tableau::Tableau>(t);
+      last.solution = std::make_shared<const tableau::WorkedSolution>(record);
+    }
     const Point* before = &start;
     for (std::size_t k = 0; k < steps.size(); ++k) {
       push(QString("step %1").arg(k + 1), *before, steps[k]);
@@ -408,30 +440,12 @@ void Teaching::solve(core::UserDialogs& dialogs, tableau::SolveHooks hooks) {
     }
   };
   try {
-    if (resume) {
-      form_.tableau_.program = start.display->program;
-      tableau::Button3ClickFrom(form_.tableau_, *start.snap.current.shown, form_.sheet_, dialogs,
-                                form_.separator_, hooks);
-      if (hooks.record && start.worked && !hooks.record->tableaux.empty()) {
-        // The worked solution starts where the user's pivots began.
-        tableau::WorkedSolution whole = *start.worked;
-        whole.steps.insert(whole.steps.end(), hooks.record->steps.begin(), hooks.record->steps.end());
-        whole.tableaux.insert(whole.tableaux.end(), hooks.record->tableaux.begin() + 1, hooks.record->tableaux.end());
-        whole.outcome = hooks.record->outcome;
-        *hooks.record = std::move(whole);
-      }
-    } else {
-      tableau::Button3Click(form_.tableau_, form_.sheet_, dialogs, form_.separator_, hooks);
-    }
+    teach::Button3Click(problem, form_.tableau_, form_.sheet_, dialogs, form_.separator_, hooks, &cache_);
   } catch (...) {
     finish(false);
     throw;
   }
   finish(true);
-}
-
-std::optional<tableau::Tableau> Teaching::buildOnCopy(core::UserDialogs& dialogs) {
-  return teach::buildOnCopy(form_.sheet_, dialogs, form_.separator_, form_.tableau_.pricing);
 }
 
 void Teaching::pivotHere() {
@@ -441,44 +455,32 @@ void Teaching::pivotHere() {
     if (!at.isValid()) return;
     const int row = at.row() + 1;
     const int col = at.column();
-    teach::CurrentTableau trial = recorded_.snap.current;
-    tableau::Tableau work = recorded_.display ? *recorded_.display : form_.tableau_;
-    if (!trial.useShown()) {
-      std::optional<tableau::Tableau> built;
-      built = buildOnCopy(dialogs());
-      if (!built) return;
-      work = *built;
-      trial.show(built->exact);
-    }
     const Point before = recorded_;
-    const tableau::ExactTableau from = *trial.shown;
-    // Refused (a zero entry): the sheet and the current tableau stay.
-    const auto verdict = teach::pivotHere(work, form_.sheet_, trial, dialogs(), row, col,
-                                          form_.separator_, fractions_);
+    teach::SheetProblem problem = before.problem;
+    tableau::Tableau work = form_.tableau_;
+    // Refused (a zero entry): the sheet and what the window keeps stay.
+    const auto verdict = teach::pivotHere(problem, work, form_.sheet_, dialogs(), row, col,
+                                          form_.separator_, fractions_, &cache_);
     if (!verdict) return;
     form_.tableau_ = work;
-    Point after = shown(work, false, true);
-    after.snap.current = trial;
-    // The user's pivots so far, from where they began.
-    if (before.pivoted && before.worked && before.snap.current.useShown()) {
-      after.worked = before.worked;
-    } else {
-      after.worked = tableau::WorkedSolution{};
-      after.worked->program = work.program;
-      after.worked->tableaux.push_back(from);
-    }
-    after.worked->steps.push_back(verdict->step);
-    after.worked->tableaux.push_back(*trial.shown);
-    push(pivotName(row, col), before, after);
+    push(pivotName(row, col), before, shown(work, problem, false));
   });
 }
 
 void Teaching::checkTableau() {
   form_.run([this] {
     flushTyping();
-    const teach::CurrentTableau& current = recorded_.snap.current;
-    std::optional<tableau::ExactTableau> last = current.shown;
-    if (!last) last = teach::currentTableau(current, form_.sheet_, dialogs(), form_.separator_);
+    // The kept problem's tableau (the last one shown of it, or its starting
+    // tableau after a load); for a sheet never built, the one it builds to.
+    const teach::SheetProblem& problem = recorded_.problem;
+    std::optional<tableau::ExactTableau> last;
+    if (problem.path) {
+      last = problem.path->tableau;
+    } else if (problem.kept) {
+      last = tableau::startingTableau(*problem.kept);
+    } else if (std::optional<tableau::Tableau> built = teach::buildOnCopy(form_.sheet_, dialogs(), form_.separator_)) {
+      last = built->exact;
+    }
     if (!last) return;
     const teach::CheckResult result = teach::checkTableau(*last, form_.sheet_, form_.separator_);
 
@@ -525,12 +527,11 @@ void Teaching::clearMarks() {
 }
 
 bool Teaching::atOptimum() const {
-  const Point& p = recorded_;
-  if (!p.display || !p.snap.current.useShown() || !tableau::hasExact(*p.display)) return false;
-  const tableau::ExactTableau& t = *p.snap.current.shown;
-  if (p.display->program.numR != t.numR || p.display->program.numS != t.numS) return false;
+  const teach::SheetProblem& problem = recorded_.problem;
+  if (!problem.kept || !problem.path || problem.typedSince) return false;
+  const tableau::ExactTableau& t = problem.path->tableau;
   try {
-    const tableau::NextStep next = tableau::nextStep(t, p.display->pricing);
+    const tableau::NextStep next = tableau::nextStep(t, form_.tableau_.pricing);
     return !next.step && next.outcome.verdict == lp::Verdict::Optimal;
   } catch (const core::Error&) {
     return false;
@@ -540,20 +541,30 @@ bool Teaching::atOptimum() const {
 void Teaching::showSensitivity() {
   if (!atOptimum()) return;
   form_.run([this] {
-    const teach::Sensitivity s = teach::sensitivity(recorded_.display->program, *recorded_.snap.current.shown);
+    const teach::SheetProblem& problem = recorded_.problem;
+    const teach::Sensitivity s = teach::sensitivity(*problem.kept, problem.path->tableau);
     if (!dialog_) dialog_ = new SensitivityDialog(&form_);
     dialog_->present(s, {fractions_, form_.separator_});
   });
 }
 
-void Teaching::updateActions() { sensitivityAction_->setEnabled(atOptimum()); }
+void Teaching::updateActions() {
+  sensitivityAction_->setEnabled(atOptimum());
+  form_.Button5->setEnabled(recorded_.solution != nullptr);
+}
 
 void Teaching::redisplay(Point& p) {
   if (!p.display) return;
-  tableau::ShowTable(*p.display, form_.sheet_, form_.separator_, fractions_);
-  if (p.listed) tableau::showSolution(*p.display, form_.sheet_, form_.separator_, fractions_);
+  if (p.problem.kept && !p.problem.path) {
+    // A loaded problem: each cell states its value exactly in either view.
+    tableau::Tableau t = *p.display;
+    problem_file::showProgram(*p.problem.kept, t, form_.sheet_, form_.separator_, fractions_);
+  } else {
+    tableau::ShowTable(*p.display, form_.sheet_, form_.separator_, fractions_);
+    if (p.listed) tableau::showSolution(*p.display, form_.sheet_, form_.separator_, fractions_);
+  }
   p.inFractions = fractions_;
-  p.snap.sheet = teach::capture(form_.sheet_);
+  p.sheet = captured();
 }
 
 void Teaching::setFractions(bool on) {

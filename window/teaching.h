@@ -19,16 +19,17 @@
 //   "pivot on row r, xj"  a "Pivot here"
 // The undo and redo items name them: "Undo load", "Undo step 3".
 //
-// The current tableau is the last one the tool itself showed, kept exactly
-// (teach::CurrentTableau): after a step, a pivot or an undo to one; after a
-// load it is the loaded problem's starting tableau, built from the sheet as
-// "Simplex method" builds it. Typing puts it out of force: "Pivot here" and
-// "Simplex method" then build from the sheet, while "Check tableau" still
-// compares with it. "Simplex method" goes on from the current tableau, not
-// rebuilding it from the sheet, only when that is a pivoted one (a "Pivot
-// here", an undo to one, or a step of a solve that went on from one) with
-// nothing typed since; its worked solution then starts with the user's
-// pivots ("chosen by the user") from the tableau where they began.
+// Beside the sheet the history keeps the problem the sheet belongs to and
+// the tableaux shown of it (teach::SheetProblem), which an undo brings back
+// with the sheet. Every command asks teach::readSheet what the sheet holds:
+// a tableau of that problem (untouched since the tool showed it, or typed
+// right cell by cell, by Check tableau's rule, in the typed basis), which
+// "Simplex method" and "Pivot here" go on from exactly and "Save input"
+// saves as the problem it came from; or a new problem, read from the sheet.
+// The solution list belongs to its tableau: typing that makes the sheet a
+// new problem, a change of size or type, a load, a pivot and the start of a
+// solve empty it, and "Save solution" is enabled only while the sheet shows
+// the end of a finished solve.
 //
 // The fractions view ("Fractions", Ctrl+F) writes the tableau, the value box
 // and the solution list as exact fractions; switching it re-writes what the
@@ -45,6 +46,7 @@
 #include <QPalette>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "core/user_dialogs.h"
@@ -52,6 +54,7 @@
 #include "tableau/simplex.h"
 #include "tableau/tableau.h"
 #include "tableau/worked_solution.h"
+#include "teach/sheet_problem.h"
 #include "teach/sheet_state.h"
 
 class QAction;
@@ -71,11 +74,14 @@ class Teaching : public QObject {
   ~Teaching() override;
 
   // --- what the window's handlers run through ---------------------------
-  // "Load problem": `load` loads; the change becomes the entry "load".
-  void load(const std::function<void()>& load);
+  // "Load problem": `load` loads and gives the program loaded (nothing when
+  // cancelled); the change becomes the entry "load".
+  void load(const std::function<std::optional<lp::Program>()>& load);
   // A change of the sheet by a command of the window other than a solve
   // (`name`: "size change", "clear").
   void change(const QString& name, const std::function<void()>& command);
+  // Whether a change() is running its command.
+  [[nodiscard]] bool changing() const { return changing_; }
   // "Simplex method", from the sheet or going on from a pivoted tableau;
   // `hooks` carries what the window wants to hear of each step.
   void solve(core::UserDialogs& dialogs, tableau::SolveHooks hooks);
@@ -92,7 +98,16 @@ class Teaching : public QObject {
 
   [[nodiscard]] bool fractions() const { return fractions_; }
   [[nodiscard]] QUndoStack* undoStack() const { return stack_; }
-  [[nodiscard]] const teach::CurrentTableau& current() const { return recorded_.snap.current; }
+  // What the window keeps of the problem, at the history's current point.
+  [[nodiscard]] const teach::SheetProblem& problem() const { return recorded_.problem; }
+  // What the sheet holds now (teach::readSheet).
+  [[nodiscard]] teach::Reading reading();
+  // What "Save input" writes: the kept problem while the sheet holds it or a
+  // tableau of it, else nothing (the sheet is read as it stands).
+  [[nodiscard]] std::optional<lp::Program> programToSave();
+  // The worked solution "Save solution" writes, while the sheet shows the end
+  // of a finished solve.
+  [[nodiscard]] const tableau::WorkedSolution* solution() const { return recorded_.solution.get(); }
   // The "Sensitivity…" dialog, once it has been opened.
   [[nodiscard]] SensitivityDialog* sensitivityDialog() const { return dialog_; }
   // Memo1's context menu: "Copy", "Select All", "Sensitivity…".
@@ -110,36 +125,40 @@ class Teaching : public QObject {
   class Entry;
   friend class Entry;
 
-  // One point of the history: the sheet and the current tableau, and what
-  // the tool wrote into the sheet, while nothing has been typed over it.
+  // One point of the history: the sheet, what the window keeps of its
+  // problem, and what the tool wrote into the sheet while nothing has been
+  // typed over it. Points share what they have in common: an entry holds
+  // two, and each point is the `before` of the next entry.
   struct Point {
-    teach::Snapshot snap;
-    std::optional<tableau::Tableau> display;  // the tableau the grids show, as written
+    std::shared_ptr<const teach::SheetState> sheet;
+    teach::SheetProblem problem;
+    std::shared_ptr<const tableau::Tableau> display;  // the tableau the grids show, as written
     bool listed = false;       // Memo1 lists display's solution
     bool inFractions = false;  // display was written in the fractions view
-    bool pivoted = false;      // the current tableau comes from "Pivot here"
-    // With `pivoted`: the tableaux and the user's pivots that led to it, the
-    // first part of the worked solution of a solve that goes on from it.
-    std::optional<tableau::WorkedSolution> worked;
+    // The finished solve whose end the sheet shows, for "Save solution".
+    std::shared_ptr<const tableau::WorkedSolution> solution;
   };
 
   void buildActions();
   void buildListMenu();
   void scheduleTyping();
-  void flushTyping();  // recordTyping, when the user has typed
+  void flushTyping();  // recordTyping, before a command
   void push(const QString& name, const Point& before, const Point& after, const QString& mergeKey = {});
   void apply(const Point& p);
   void redisplay(Point& p);
   void updateActions();
   [[nodiscard]] bool atOptimum() const;
-  [[nodiscard]] Point shown(const tableau::Tableau& t, bool listed, bool pivoted) const;
-  [[nodiscard]] std::optional<tableau::Tableau> buildOnCopy(core::UserDialogs& dialogs);
+  [[nodiscard]] Point shown(const tableau::Tableau& t, const teach::SheetProblem& problem,
+                            bool listed) const;
+  [[nodiscard]] std::shared_ptr<const teach::SheetState> captured() const;
   core::UserDialogs& dialogs();
 
   TForm1& form_;
   QUndoStack* stack_;
   Point recorded_;        // the sheet as the history's current point left it
+  teach::TableauCache cache_;  // the kept problem's tableau in the basis last typed
   bool pending_ = false;  // typing waits to be recorded
+  bool changing_ = false;
   bool mergeOpen_ = false;  // the next keystroke in the same cell joins the last entry
   QString lastTypedKey_;
   bool fractions_ = false;
