@@ -169,6 +169,18 @@ TEST_F(CommandLine, ExportWritesTheFormatTheNamePicks) {
   EXPECT_EQ(text.str(), kOptimum);
 }
 
+TEST_F(CommandLine, ALongNumberKeepsEveryDigitThroughExportAndSteps) {
+  const char kLong[] = "min\n2 3\n-0.333333333333333333333 -1 0 0\n1 1 1 4\n2 1 0 6\n3 1\n";
+  const std::string problem = write("long.txt", kLong);
+  const std::string copy = (folder / "copy.txt").string();
+  EXPECT_EQ(run({"--export", copy, problem}), 0) << err.str();
+  std::ifstream in(copy);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), kLong);
+  EXPECT_EQ(run({"--steps", problem}), command_line::kOptimum) << err.str();
+}
+
 TEST(CommandLineArguments, ParseIntoModes) {
   const struct {
     std::vector<std::string> args;

@@ -808,6 +808,157 @@ class TeachingWindowTest : public QObject {
     QVERIFY2(text.count("chosen by the user") == 2, qPrintable(text.left(1500)));
     QVERIFY(text.contains("Sensitivity"));
   }
+
+  // --- the problem the sheet came from --------------------------------------
+
+  void aTypedTableauIsGoneOnFromAndSavedAsItsProblem_data() {
+    QTest::addColumn<bool>("maximise");
+    QTest::newRow("max") << true;
+    QTest::newRow("min") << false;
+  }
+
+  void aTypedTableauIsGoneOnFromAndSavedAsItsProblem() {
+    QFETCH(bool, maximise);
+    TForm1 form;
+    showActive(form);
+    sheet::Sheet& s = form.sheet();
+    typeWyndor(s);
+    if (!maximise) {
+      s.RadioGroup1.setItemIndex(0);
+      s.StringGrid3.setCell(1, 0, "-3");
+      s.StringGrid3.setCell(2, 0, "-5");
+    }
+    teachingOf(form)->recordTyping();
+    auto* saveSolution = form.findChild<QPushButton*>("Button5");
+    QVERIFY(!saveSolution->isEnabled());
+
+    // Pivot on row 2, x2, then type the next tableau by hand, rounded, and
+    // check it.
+    pivotByKeys(form, 2, 2);
+    const QStringList next[3] = {{"0", "0", "1", "0.333", "-0.333", "2"},
+                                 {"0", "1", "0", "0.5", "0", "6"},
+                                 {"1", "0", "0", "-0.33", "0.33", "2"}};
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 1; j <= 5; ++j) typeAt(gridOf(form, "StringGrid1"), i, j, next[i][j - 1]);
+      typeAt(gridOf(form, "StringGrid4"), i, 0, next[i][5]);
+    }
+    typeAt(gridOf(form, "StringGrid2"), 2, 0, "1");
+    const QStringList objective{"0", "0", "0", "-1.5", "-1"};
+    for (int j = 1; j <= 5; ++j) typeAt(gridOf(form, "StringGrid3"), 0, j, objective[j - 1]);
+    auto* edit = form.findChild<QLineEdit*>("Edit1");
+    edit->setFocus();
+    edit->selectAll();
+    keys(maximise ? "36" : "-36");
+    Boxes seen = answering([&] { press(edit, Qt::Key_K, Qt::ControlModifier); });
+    QCOMPARE(seen.texts, QStringList{"All 24 cells are right."});
+
+    // Ctrl+Enter goes on from the exact tableau: optimal, no step.
+    QWidget* grid = gridOf(form, "StringGrid1");
+    seen = answering([&] { press(grid, Qt::Key_Return, Qt::ControlModifier); });
+    QCOMPARE(seen.texts, QStringList());
+    QTRY_COMPARE(lines(s), (QStringList{"x[3]=2", "x[2]=6", "x[1]=2"}));
+    QCOMPARE(s.Edit1.text(), std::string(maximise ? "36" : "-36"));
+    QCOMPARE(s.StringGrid1.cell(4, 1), std::string("0.333333333333333"));  // shown exactly again
+    QVERIFY(saveSolution->isEnabled());
+
+    // "Save input" writes the problem the sheet came from.
+    QTemporaryDir folder;
+    const QString input = folder.filePath("input.txt");
+    auto* saveInput = form.findChild<QPushButton*>("Button2");
+    answering([&] { saveInput->click(); }, {}, [&](QFileDialog* dialog) {
+      dialog->selectFile(input);
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QFile file(input);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(file.readAll()),
+             QString(maximise ? "max\n3 5\n3 5 0 0 0 0\n" : "min\n3 5\n-3 -5 0 0 0 0\n") +
+                 "1 0 1 0 0 4\n0 2 0 1 0 12\n3 2 0 0 1 18\n3 4 5\n");
+
+    // "Save solution": the problem as given, the pivot chosen, the typed step.
+    const QString worked = folder.filePath("worked.txt");
+    answering([&] { saveSolution->click(); }, {}, [&](QFileDialog* dialog) {
+      dialog->selectFile(worked);
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QFile solution(worked);
+    QVERIFY(solution.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(solution.readAll());
+    QVERIFY2(text.count("chosen by the user") == 2, qPrintable(text.left(1500)));
+    QVERIFY2(!text.contains("3/2 x4"), qPrintable(text.left(600)));  // not the tableau's row as costs
+
+    // Undoing the solve disables "Save solution"; redoing enables it.
+    QCOMPARE(actionOf(form, "undo")->text(), QString("Undo simplex method"));
+    press(grid, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(!saveSolution->isEnabled());
+    QVERIFY(s.Memo1.lines().empty());
+    press(grid, Qt::Key_Y, Qt::ControlModifier);
+    QVERIFY(saveSolution->isEnabled());
+
+    // Typing that keeps the tableau keeps the list; typing a new problem
+    // empties it and disables "Save solution".
+    typeAt(grid, 0, 4, "0.33");
+    QCOMPARE(lines(s), (QStringList{"x[3]=2", "x[2]=6", "x[1]=2"}));
+    typeAt(grid, 0, 1, "5");
+    QVERIFY(s.Memo1.lines().empty());
+    QVERIFY(!saveSolution->isEnabled());
+    press(grid, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(lines(s), (QStringList{"x[3]=2", "x[2]=6", "x[1]=2"}));
+
+    // A load empties it too.
+    const QString other = folder.filePath("other.txt");
+    {
+      QFile out(other);
+      QVERIFY(out.open(QIODevice::WriteOnly));
+      out.write("max\n2 4\n3 2 0 0 0\n1 1 1 0 4\n2 1 0 1 6\n3 4\n");
+    }
+    answering([&] { form.findChild<QPushButton*>("Button1")->click(); }, {}, [&](QFileDialog* dialog) {
+      dialog->selectFile(other);
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QVERIFY(s.Memo1.lines().empty());
+    QVERIFY(!saveSolution->isEnabled());
+  }
+
+  void aLongNumberKeepsEveryDigitFromFileToFile() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("long.txt");
+    {
+      QFile out(path);
+      QVERIFY(out.open(QIODevice::WriteOnly));
+      out.write("min\n2 3\n-0.333333333333333333333 -1 0 0\n1 1 1 4\n2 1 0 6\n3 1\n");
+    }
+    TForm1 form;
+    showActive(form);
+    sheet::Sheet& s = form.sheet();
+    answering([&] { form.findChild<QPushButton*>("Button1")->click(); }, {}, [&](QFileDialog* dialog) {
+      dialog->selectFile(path);
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QCOMPARE(s.StringGrid3.cell(1, 0), std::string("-0.333333333333333333333"));
+    // The fractions view and back keep it whole.
+    actionOf(form, "fractions")->trigger();
+    QCOMPARE(s.StringGrid3.cell(1, 0), std::string("-0.333333333333333333333"));
+    QCOMPARE(s.StringGrid3.cell(2, 0), std::string("-1"));
+    actionOf(form, "fractions")->trigger();
+    QCOMPARE(s.StringGrid3.cell(1, 0), std::string("-0.333333333333333333333"));
+
+    const QString saved = folder.filePath("saved.txt");
+    answering([&] { form.findChild<QPushButton*>("Button2")->click(); }, {}, [&](QFileDialog* dialog) {
+      dialog->selectFile(saved);
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QFile file(saved);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(file.readAll()).startsWith("min\n2 3\n-0.333333333333333333333 -1 0 0\n"));
+
+    // The solve reads the exact value.
+    solve(form);
+    QVERIFY(teachingOf(form)->problem().kept);
+    QCOMPARE(teachingOf(form)->problem().kept->c[0].get_str(),
+             std::string("-333333333333333333333/1000000000000000000000"));
+    QCOMPARE(s.Edit1.text(), std::string("-2.66666666666667"));
+  }
 };
 
 QTEST_MAIN(TeachingWindowTest)

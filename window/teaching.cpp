@@ -248,15 +248,17 @@ void Teaching::recordTyping() {
   Point after = recorded_;
   after.problem.typed();
   after.display.reset();
-  // The list stays only while the sheet still holds the tableau it was
-  // written for.
-  const teach::Reading reading = teach::readSheet(after.problem, form_.sheet_, form_.separator_, &cache_);
-  if (reading.holds != teach::SheetHolds::Tableau || reading.path != recorded_.problem.path) {
-    after.listed = false;
-    after.solution.reset();
-    if (!form_.sheet_.Memo1.lines().empty()) {
+  // The list shows only while the sheet holds the tableau it was written
+  // for: a keystroke that makes a cell wrong hides it, the one that makes
+  // the cell right again brings it back.
+  if (after.list) {
+    const teach::Reading reading = teach::readSheet(after.problem, form_.sheet_, form_.separator_, &cache_);
+    after.listed = reading.holds == teach::SheetHolds::Tableau && reading.path == recorded_.problem.path;
+    const std::vector<std::string> shows = after.listed ? *after.list : std::vector<std::string>();
+    if (form_.sheet_.Memo1.lines() != shows) {
       form_.sheet_.Memo1.clear();
-      now.Memo1.clear();
+      for (const auto& line : shows) form_.sheet_.Memo1.append(line);
+      now.Memo1 = shows;
     }
   }
   after.sheet = std::make_shared<const teach::SheetState>(std::move(now));
@@ -373,6 +375,7 @@ void Teaching::change(const QString& name, const std::function<void()>& command)
     after.display.reset();
     after.listed = false;
     after.solution.reset();
+    after.list.reset();
     if (!form_.sheet_.Memo1.lines().empty()) {
       // A change of size leaves no tableau for the list to belong to.
       form_.sheet_.Memo1.clear();
@@ -419,8 +422,12 @@ void Teaching::solve(core::UserDialogs& dialogs, tableau::SolveHooks hooks) {
         after.display.reset();
         after.listed = false;
         after.solution.reset();
+        after.list.reset();
       }
-      if (listed) after.solution = std::make_shared<const tableau::WorkedSolution>(record);
+      if (listed) {
+        after.solution = std::make_shared<const tableau::WorkedSolution>(record);
+        after.list = std::make_shared<const std::vector<std::string>>(form_.sheet_.Memo1.lines());
+      }
       if (*after.sheet != *start.sheet || !(after.problem == start.problem) || after.solution) {
         push("simplex method", start, after);
       }
@@ -432,6 +439,7 @@ void Teaching::solve(core::UserDialogs& dialogs, tableau::SolveHooks hooks) {
     if (listed) {
       last.display = std::make_shared<const tableau::Tableau>(t);
       last.solution = std::make_shared<const tableau::WorkedSolution>(record);
+      last.list = std::make_shared<const std::vector<std::string>>(form_.sheet_.Memo1.lines());
     }
     const Point* before = &start;
     for (std::size_t k = 0; k < steps.size(); ++k) {
@@ -550,7 +558,7 @@ void Teaching::showSensitivity() {
 
 void Teaching::updateActions() {
   sensitivityAction_->setEnabled(atOptimum());
-  form_.Button5->setEnabled(recorded_.solution != nullptr);
+  form_.Button5->setEnabled(solution() != nullptr);
 }
 
 void Teaching::redisplay(Point& p) {

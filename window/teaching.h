@@ -107,7 +107,9 @@ class Teaching : public QObject {
   [[nodiscard]] std::optional<lp::Program> programToSave();
   // The worked solution "Save solution" writes, while the sheet shows the end
   // of a finished solve.
-  [[nodiscard]] const tableau::WorkedSolution* solution() const { return recorded_.solution.get(); }
+  [[nodiscard]] const tableau::WorkedSolution* solution() const {
+    return recorded_.listed ? recorded_.solution.get() : nullptr;
+  }
   // The "Sensitivity…" dialog, once it has been opened.
   [[nodiscard]] SensitivityDialog* sensitivityDialog() const { return dialog_; }
   // Memo1's context menu: "Copy", "Select All", "Sensitivity…".
@@ -135,8 +137,11 @@ class Teaching : public QObject {
     std::shared_ptr<const tableau::Tableau> display;  // the tableau the grids show, as written
     bool listed = false;       // Memo1 lists display's solution
     bool inFractions = false;  // display was written in the fractions view
-    // The finished solve whose end the sheet shows, for "Save solution".
+    // The finished solve that ended on the tableau of problem.path, and the
+    // list it wrote: kept through typing, listed again while the sheet still
+    // holds that tableau. "Save solution" writes it while it is listed.
     std::shared_ptr<const tableau::WorkedSolution> solution;
+    std::shared_ptr<const std::vector<std::string>> list;
   };
 
   void buildActions();
