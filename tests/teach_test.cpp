@@ -19,6 +19,7 @@
 #include "number_text/exact_text.h"
 #include "number_text/number_text.h"
 #include "sheet/sheet.h"
+#include "tableau/display.h"
 #include "tableau/exact_simplex.h"
 #include "tableau/exact_tableau.h"
 #include "teach/check_tableau.h"
@@ -1251,6 +1252,61 @@ TEST(SheetProblem, TheWorkedSolutionStartsWhereTheUsersPivotsBegan) {
     ASSERT_TRUE(x.pivot(1, 4).has_value());
     EXPECT_TRUE(x.s.Memo1.lines().empty());
   }
+}
+
+TEST(SheetProblem, AStartingTableauOutsideCanonicalFormStaysOneWhenRetyped) {
+  // The basis x1, x4 of max 3 x1 + 2 x2 over x1 + x2 + x3 = 4, 2 x1 + x2 + x4
+  // = 6: x1's column is not a unit column, so the starting tableau shown is
+  // not the canonical one of its basis.
+  const lp::Program p = program(true, {"3", "2", "0", "0"}, {{"1", "1", "1", "0"}, {"2", "1", "0", "1"}},
+                                {"4", "6"}, "0", {1, 4});
+  Session x(p);
+  x.problem.built(p, tableau::startingTableau(p));
+  tableau::Tableau shown;
+  shown.exact = x.problem.path->tableau;
+  tableau::matrixFromExact(shown);
+  tableau::ShowTable(shown, x.s, ".");
+  x.typed([](sheet::Sheet& s) { s.StringGrid1.setCell(1, 1, "1.0"); });  // the same value again
+  const teach::Reading r = x.reading();
+  EXPECT_EQ(r.holds, teach::SheetHolds::Tableau);
+  EXPECT_EQ(r.path, x.problem.path);
+
+  // A tableau in the basis x1, x2 is not one pivot from that starting
+  // tableau, whose x1 column is not yet a unit column: its path starts anew.
+  const ExactTableau other = teach::tableauInBasis(tableau::startingTableau(p), {0, 1, 2});
+  x.typed([&](sheet::Sheet& s) { typeTableau(s, other); });
+  const teach::Reading typed = x.reading();
+  ASSERT_EQ(typed.holds, teach::SheetHolds::Tableau);
+  EXPECT_EQ(typed.path->length, 1);
+  EXPECT_EQ(typed.path->tableau, other);
+}
+
+TEST(SheetProblem, TheTableauOfEachTypedBasisIsFormedForThatBasis) {
+  Session x(wyndor());
+  ASSERT_TRUE(x.pivot(2, 2).has_value());
+  const ExactTableau a = teach::tableauInBasis(kWyndorStart, {0, 1, 4, 2});
+  const ExactTableau b = teach::tableauInBasis(kWyndorStart, {0, 3, 4, 1});
+  for (const ExactTableau* t : {&a, &b, &a}) {
+    x.typed([&](sheet::Sheet& s) { typeTableau(s, *t); });
+    const teach::Reading r = x.reading();
+    ASSERT_EQ(r.holds, teach::SheetHolds::Tableau);
+    EXPECT_EQ(r.path->tableau, *t);
+  }
+}
+
+TEST(SheetProblem, TheListIsEmptyThroughTheStepsOfASolve) {
+  struct Watching : core::UserDialogs {
+    sheet::Sheet* s = nullptr;
+    std::vector<std::size_t> listed;  // the list's length at each box
+    void showMessage(const std::string&) override { listed.push_back(s->Memo1.lines().size()); }
+    std::optional<std::string> askOpenFileName(const std::string&) override { return std::nullopt; }
+  } dialogs;
+  Session x(wyndor());
+  x.s.Memo1.append("x[1]=99");
+  dialogs.s = &x.s;
+  teach::Button3Click(x.problem, x.t, x.s, dialogs, ".", {});
+  EXPECT_EQ(dialogs.listed, (std::vector<std::size_t>{0, 0}));
+  EXPECT_EQ(x.s.Memo1.lines().size(), 3u);
 }
 
 TEST(SheetProblem, ANewProblemTypedOverASolvedSheetIsSolvedAsTyped) {

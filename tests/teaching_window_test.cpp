@@ -905,6 +905,16 @@ class TeachingWindowTest : public QObject {
     press(grid, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(lines(s), (QStringList{"x[3]=2", "x[2]=6", "x[1]=2"}));
 
+    // So does a change of size.
+    auto* arrows = form.findChild<window::UpDown*>("UpDownS");
+    arrows->setFocus();
+    QTest::keyClick(arrows, Qt::Key_Up);
+    QTRY_COMPARE(s.UpDownS.storedPosition(), 6);
+    QVERIFY(s.Memo1.lines().empty());
+    QVERIFY(!saveSolution->isEnabled());
+    press(grid, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(lines(s), (QStringList{"x[3]=2", "x[2]=6", "x[1]=2"}));
+
     // A load empties it too.
     const QString other = folder.filePath("other.txt");
     {
