@@ -96,7 +96,7 @@ class FractionFree {
   [[nodiscard]] const mpz_class& sigma(int i) const { return sigma_[i]; }
   [[nodiscard]] const mpz_class& d() const { return d_; }
 
-  void pivot(int r, int k, int swapWith) {
+  void pivot(int r, int k, int swapWith, const StopFlag* stop = nullptr) {
     const int last = rhs();
     mpz_class p(m_[static_cast<std::size_t>(r * width_ + k)]);
     const bool negative = sgn(p) < 0;
@@ -112,6 +112,7 @@ class FractionFree {
     changed_.assign(numR + 1u, false);
     for (int i = 0; i <= numR; ++i) {
       if (i == r) continue;
+      checkStop(stop);  // this object is then given up: the caller's tableau is whole
       mpz_swap(f.get_mpz_t(), at(i, k));
       mpz_set_ui(at(i, k), 0);  // the pivot column becomes the unit column of row r
       if (negative) mpz_neg(f.get_mpz_t(), f.get_mpz_t());
@@ -589,19 +590,21 @@ NextStep nextStep(const ExactTableau& t, Pricing pricing) {
   return decide(FractionFree(t), pricing, false);
 }
 
-lp::Outcome solve(ExactTableau& t, const StepCallback& onStep, Pricing pricing) {
+lp::Outcome solve(ExactTableau& t, const StepCallback& onStep, Pricing pricing,
+                  const StopFlag* stop) {
   checkIndices(t);
   FractionFree f(t);
   bool canonical = firstUnfinishedRow(f) == 0;
   if (!canonical) checkDependence(t, f);
   for (;;) {
+    checkStop(stop);
     const NextStep next = decide(f, pricing, canonical);
     if (!next.step) {
       if (!onStep) f.writeAll(t);
       return next.outcome;
     }
     const lp::Step& s = *next.step;
-    f.pivot(s.row, s.col, s.swapWith);
+    f.pivot(s.row, s.col, s.swapWith, stop);
     // A pivot keeps every unit basic column a unit column.
     canonical = canonical || s.kind != lp::StepKind::Canonical;
     if (onStep) {

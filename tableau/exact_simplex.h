@@ -52,6 +52,7 @@
 
 #include "lp/program.h"
 #include "tableau/exact_tableau.h"
+#include "tableau/long_work.h"
 
 namespace tableau {
 
@@ -87,7 +88,10 @@ using StepCallback = std::function<void(const lp::Step&, const ExactTableau& aft
 // `t` is left as the final tableau. Always ends. With a callback, `t` holds
 // the tableau after each step when the callback is called (`after` is `t`);
 // without one, `t` is written once, at the end.
+// With `stop`, checks it before each step and between the rows of each
+// pivot, and throws Cancelled once it is set, `t` holding the tableau after
+// the last step reported (without a callback, `t` as it was given).
 lp::Outcome solve(ExactTableau& t, const StepCallback& onStep,
-                  Pricing pricing = Pricing::SteepestEdge);
+                  Pricing pricing = Pricing::SteepestEdge, const StopFlag* stop = nullptr);
 
 }  // namespace tableau

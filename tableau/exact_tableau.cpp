@@ -31,7 +31,7 @@ ExactTableau startingTableau(const lp::Program& p) {
   return t;
 }
 
-void pivot(ExactTableau& t, int row, int col, int swapWith) {
+void pivot(ExactTableau& t, int row, int col, int swapWith, const StopFlag* stop) {
   auto& m = t.m;
   const int last = t.rhs();
   const lp::Rational p = m[row][col];
@@ -47,6 +47,7 @@ void pivot(ExactTableau& t, int row, int col, int swapWith) {
   lp::Rational product;
   for (int i = 0; i <= t.numR; ++i) {
     if (i == row || sgn(m[i][col]) == 0) continue;
+    checkStop(stop);
     const lp::Rational f = m[i][col];
     for (const int j : nonZero) {
       mpq_mul(product.get_mpq_t(), f.get_mpq_t(), m[row][j].get_mpq_t());

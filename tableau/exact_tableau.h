@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lp/program.h"
+#include "tableau/long_work.h"
 
 namespace tableau {
 
@@ -35,6 +36,8 @@ struct ExactTableau {
 // objective row included, with the "max" sign of its value) lose their
 // multiple of it, and x(col) becomes basic in `row`. With swapWith != 0 the
 // basic variable of `row` moves to row swapWith first (a canonical step).
-void pivot(ExactTableau& t, int row, int col, int swapWith = 0);
+// With `stop`, checks it between rows and throws Cancelled once it is set,
+// leaving `t` part pivoted: pivot a copy when the pivot may be cancelled.
+void pivot(ExactTableau& t, int row, int col, int swapWith = 0, const StopFlag* stop = nullptr);
 
 }  // namespace tableau

@@ -16,20 +16,24 @@ void stepAndList(Tableau& t, sheet::Sheet& sheet, core::UserDialogs& dialogs,
     hooks.record->tableaux.push_back(t.exact);
   }
   const auto onStep = [&](const lp::Step& step, const ExactTableau& after) {
-    // The list belongs to the tableau it was written for: through the steps
-    // of this solve it would tell another tableau's answer.
-    sheet.Memo1.clear();
-    matrixFromExact(t);
-    ShowTable(t, sheet, separator, hooks.fractions);
-    if (hooks.record) {
-      hooks.record->steps.push_back(step);
-      hooks.record->tableaux.push_back(after);
-    }
-    if (hooks.onStep) hooks.onStep(step, t);
-    dialogs.showMessage("Steps");
+    hooks.work.back([&] {
+      // The list belongs to the tableau it was written for: through the steps
+      // of this solve it would tell another tableau's answer.
+      sheet.Memo1.clear();
+      matrixFromExact(t);
+      ShowTable(t, sheet, separator, hooks.fractions);
+      if (hooks.record) {
+        hooks.record->steps.push_back(step);
+        hooks.record->tableaux.push_back(after);
+      }
+      if (hooks.onStep) hooks.onStep(step, t);
+      dialogs.showMessage("Steps");
+    });
   };
   // solve checks the basis (checkBasis) before its first step.
-  t.outcome = solve(t.exact, onStep, t.pricing);
+  lp::Outcome outcome;
+  hooks.work([&] { outcome = solve(t.exact, onStep, t.pricing, hooks.work.stop); });
+  t.outcome = outcome;
   t.noSolution = t.outcome.verdict != lp::Verdict::Optimal;
   if (hooks.record) hooks.record->outcome = t.outcome;
   if (hooks.onOutcome) hooks.onOutcome(t.outcome, t);

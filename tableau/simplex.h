@@ -12,6 +12,7 @@
 #include "core/user_dialogs.h"
 #include "lp/program.h"
 #include "sheet/sheet.h"
+#include "tableau/long_work.h"
 #include "tableau/tableau.h"
 #include "tableau/worked_solution.h"
 
@@ -25,6 +26,10 @@ struct SolveHooks {
   std::function<void(const lp::Step&, const Tableau&)> onStep;
   // After the last step, before the solution list is written.
   std::function<void(const lp::Outcome&, const Tableau&)> onOutcome;
+  // How the steps run: in place by default. Each step's display, message and
+  // callbacks come back through work.back; a stop request ends the solve
+  // with Cancelled, the sheet showing the last step made.
+  LongWork work;
 };
 
 // The "Simplex method" command: builds the starting tableau (initialMatrix),

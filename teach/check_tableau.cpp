@@ -85,7 +85,7 @@ bool typedCellIsRight(std::string_view typed, const Rational& entry, std::string
 }
 
 tableau::ExactTableau tableauInBasis(const tableau::ExactTableau& shown,
-                                     const std::vector<int>& basis) {
+                                     const std::vector<int>& basis, const tableau::StopFlag* stop) {
   tableau::ExactTableau t = shown;
   t.basis = basis;
   t.basis[0] = 0;
@@ -105,7 +105,7 @@ tableau::ExactTableau tableauInBasis(const tableau::ExactTableau& shown,
       if (!used[s] && t.m[s][k] != 0) r = s;
     }
     if (r == 0) throw core::Error("The basic columns are dependent.");
-    tableau::pivot(t, r, k);
+    tableau::pivot(t, r, k, 0, stop);
     used[r] = true;
     rowOf[i] = r;
   }
@@ -117,7 +117,7 @@ tableau::ExactTableau tableauInBasis(const tableau::ExactTableau& shown,
 }
 
 CheckResult checkTableau(const tableau::ExactTableau& lastShown, const sheet::Sheet& sheet,
-                         std::string_view separator) {
+                         std::string_view separator, const tableau::StopFlag* stop) {
   const int numR = lastShown.numR;
   const int numS = lastShown.numS;
   std::vector<int> basis(numR + 1, 0);
@@ -127,7 +127,7 @@ CheckResult checkTableau(const tableau::ExactTableau& lastShown, const sheet::Sh
     // Stored in 8 bits, as the build stores a basis index.
     basis[i] = static_cast<std::int8_t>(number_text::textToInt(text));
   }
-  const tableau::ExactTableau want = tableauInBasis(lastShown, basis);
+  const tableau::ExactTableau want = tableauInBasis(lastShown, basis, stop);
   const int last = want.rhs();
 
   CheckResult result;

@@ -61,14 +61,17 @@ struct CheckResult {
 // basis[0] ignored) by pivots on the basic columns: the exact tableau whose
 // basic columns are unit columns, with the objective row and value as the
 // method forms them. Throws checkBasis's error for a basis that cannot be one.
+// With `stop`, ends in tableau::Cancelled once it is set.
 [[nodiscard]] tableau::ExactTableau tableauInBasis(const tableau::ExactTableau& shown,
-                                                   const std::vector<int>& basis);
+                                                   const std::vector<int>& basis,
+                                                   const tableau::StopFlag* stop = nullptr);
 
 // Checks the sheet against `lastShown` in the basis typed in StringGrid2.
 // Changes no cell. An empty basis cell throws core::Error("Doplň indexy do
 // bázy!"), a basis text that is not a whole number the conversion's error,
 // and a basis that cannot be one checkBasis's error, as "Simplex method" does.
 [[nodiscard]] CheckResult checkTableau(const tableau::ExactTableau& lastShown,
-                                       const sheet::Sheet& sheet, std::string_view separator);
+                                       const sheet::Sheet& sheet, std::string_view separator,
+                                       const tableau::StopFlag* stop = nullptr);
 
 }  // namespace teach

@@ -11,7 +11,7 @@ using lp::Rational;
 using Matrix = std::vector<std::vector<Rational>>;
 
 // B^-1 by Gauss-Jordan elimination on [B | I], exactly.
-Matrix inverse(Matrix b) {
+Matrix inverse(Matrix b, const tableau::StopFlag* stop) {
   const int n = static_cast<int>(b.size());
   Matrix inv(n, std::vector<Rational>(n));
   for (int i = 0; i < n; ++i) inv[i][i] = 1;
@@ -28,6 +28,7 @@ Matrix inverse(Matrix b) {
     }
     for (int i = 0; i < n; ++i) {
       if (i == col || b[i][col] == 0) continue;
+      tableau::checkStop(stop);
       const Rational f = b[i][col];
       for (int j = 0; j < n; ++j) {
         b[i][j] -= f * b[col][j];
@@ -60,7 +61,8 @@ std::optional<Rational> shifted(const std::optional<Rational>& delta, const Rati
 
 }  // namespace
 
-Sensitivity sensitivity(const lp::Program& p, const tableau::ExactTableau& finalOptimal) {
+Sensitivity sensitivity(const lp::Program& p, const tableau::ExactTableau& finalOptimal,
+                        const tableau::StopFlag* stop) {
   const int m = p.numR;
   const int n = p.numS;
   std::vector<int> basic(m);  // basic[r]: the variable (0-based) basic in row r
@@ -70,7 +72,7 @@ Sensitivity sensitivity(const lp::Program& p, const tableau::ExactTableau& final
   for (int i = 0; i < m; ++i) {
     for (int r = 0; r < m; ++r) b[i][r] = p.A[i][basic[r]];
   }
-  const Matrix inv = inverse(std::move(b));
+  const Matrix inv = inverse(std::move(b), stop);
 
   std::vector<Rational> xB(m);
   for (int r = 0; r < m; ++r) {
@@ -83,6 +85,7 @@ Sensitivity sensitivity(const lp::Program& p, const tableau::ExactTableau& final
   // abar[r][j]: column j of B^-1 A.
   Matrix abar(m, std::vector<Rational>(n));
   for (int r = 0; r < m; ++r) {
+    tableau::checkStop(stop);
     for (int j = 0; j < n; ++j) {
       for (int i = 0; i < m; ++i) abar[r][j] += inv[r][i] * p.A[i][j];
     }

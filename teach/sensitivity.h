@@ -27,6 +27,7 @@
 
 #include "lp/program.h"
 #include "tableau/exact_tableau.h"
+#include "tableau/long_work.h"
 
 namespace teach {
 
@@ -55,9 +56,10 @@ struct Sensitivity {
 // its solve ended with (only its basis is read; the numbers are recomputed
 // from `p`). Throws core::Error("The basis of the final tableau is singular.")
 // when the basic columns of A are dependent (never for a tableau the solve
-// left).
+// left). With `stop`, ends in tableau::Cancelled once it is set.
 [[nodiscard]] Sensitivity sensitivity(const lp::Program& p,
-                                      const tableau::ExactTableau& finalOptimal);
+                                      const tableau::ExactTableau& finalOptimal,
+                                      const tableau::StopFlag* stop = nullptr);
 
 // How numbers are written: the grids' number text (the nearest double, as
 // floatToText writes it) or the fractions view (rationalToText).

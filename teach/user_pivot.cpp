@@ -35,7 +35,7 @@ std::string kindText(const PivotVerdict& v) {
 }  // namespace
 
 PivotVerdict userPivot(tableau::ExactTableau& current, int row, int col,
-                       tableau::Pricing pricing) {
+                       tableau::Pricing pricing, const tableau::StopFlag* stop) {
   if (row < 1 || row > current.numR || col < 1 || col > current.numS) {
     throw core::Error("There is no entry at row " + std::to_string(row) + ", column " +
                       std::to_string(col) + ".");
@@ -55,7 +55,7 @@ PivotVerdict userPivot(tableau::ExactTableau& current, int row, int col,
   PivotVerdict v;
   v.step = {lp::StepKind::User, row, col, col, current.basis[row], swapWith};
   v.methodStep = next.step;
-  tableau::pivot(current, row, col, swapWith);
+  tableau::pivot(current, row, col, swapWith, stop);
 
   const int last = current.rhs();
   for (int i = 1; i <= current.numR; ++i) {
@@ -87,7 +87,7 @@ PivotVerdict userPivot(tableau::ExactTableau& current, int row, int col,
 std::optional<PivotVerdict> pivotHere(SheetProblem& problem, tableau::Tableau& t,
                                       sheet::Sheet& sheet, core::UserDialogs& dialogs, int row,
                                       int col, std::string_view separator, bool fractions,
-                                      TableauCache* cache) {
+                                      TableauCache* cache, const tableau::LongWork& work) {
   const Reading reading = readSheet(problem, sheet, separator, cache);
   SheetProblem next = problem;
   tableau::Tableau shown = t;
@@ -103,7 +103,8 @@ std::optional<PivotVerdict> pivotHere(SheetProblem& problem, tableau::Tableau& t
     shown.program = built->program;
     next.built(built->program, built->exact);
   }
-  PivotVerdict verdict = userPivot(shown.exact, row, col, t.pricing);
+  PivotVerdict verdict;
+  work([&] { verdict = userPivot(shown.exact, row, col, t.pricing, work.stop); });
   // Every entry must fit a double before anything is shown.
   tableau::matrixFromExact(shown);
   shown.noSolution = false;

@@ -65,8 +65,11 @@ struct PivotVerdict {
 // core::Error("There is no entry at row <row>, column <col>.") outside the
 // tableau, and checkBasis's error when the basis of `current` cannot be one;
 // `current` is then unchanged.
+// With `stop`, the pivot may end in tableau::Cancelled, `current` then part
+// pivoted: pivot a copy.
 [[nodiscard]] PivotVerdict userPivot(tableau::ExactTableau& current, int row, int col,
-                                     tableau::Pricing pricing = tableau::Pricing::SteepestEdge);
+                                     tableau::Pricing pricing = tableau::Pricing::SteepestEdge,
+                                     const tableau::StopFlag* stop = nullptr);
 
 // The "Pivot here" command on entry (row, col) of the coefficient grid, with
 // what the window keeps: pivots the tableau the sheet holds (readSheet) or,
@@ -77,10 +80,12 @@ struct PivotVerdict {
 // belonged to the tableau before, is emptied; the verdict's message is shown
 // through `dialogs`. A refusal throws before anything changes; an abandoned
 // build (an empty basis cell, its message shown) gives nothing and changes
-// nothing.
+// nothing. The pivot runs through `work`; cancelled, it changes nothing and
+// throws tableau::Cancelled.
 std::optional<PivotVerdict> pivotHere(SheetProblem& problem, tableau::Tableau& t,
                                       sheet::Sheet& sheet, core::UserDialogs& dialogs, int row,
                                       int col, std::string_view separator, bool fractions = false,
-                                      TableauCache* cache = nullptr);
+                                      TableauCache* cache = nullptr,
+                                      const tableau::LongWork& work = {});
 
 }  // namespace teach

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "window/message_box.h"
 #include "window/form.h"
 #include "wyndor_sheet.h"
 
@@ -54,7 +55,7 @@ class StepPaintTest : public QObject {
     PaintLog log(form.findChild<QTableView*>("StringGrid1"));
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [] {
-      if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      if (auto* box = qobject_cast<QDialog*>(window::openBox())) {
         if (auto* ok = box->findChild<QPushButton*>()) ok->click();
       }
     });
@@ -110,7 +111,7 @@ class StepPaintTest : public QObject {
     qApp->installEventFilter(&painted);
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [] {
-      if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      if (auto* box = qobject_cast<QDialog*>(window::openBox())) {
         if (auto* ok = box->findChild<QPushButton*>()) ok->click();
       }
     });

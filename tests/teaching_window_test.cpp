@@ -28,6 +28,7 @@
 #include "teach/check_tableau.h"
 #include "teach/sensitivity.h"
 #include "teach/sheet_state.h"
+#include "window/message_box.h"
 #include "window/form.h"
 #include "wyndor_sheet.h"
 #include "window/grid_model.h"
@@ -53,7 +54,7 @@ Boxes answering(const std::function<void()>& action, const std::function<void()>
   QTimer timer;
   timer.setInterval(5);
   QObject::connect(&timer, &QTimer::timeout, [&] {
-    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* modal = window::openBox();
     if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
       if (onDialog) onDialog(dialog);
       else dialog->reject();

@@ -64,7 +64,7 @@ std::vector<SeenBox> answering(TForm1& form, const std::function<void()>& action
   QTimer timer;
   timer.setInterval(5);
   QObject::connect(&timer, &QTimer::timeout, [&] {
-    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* modal = window::openBox();
     if (!modal) return;
     if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
       if (onDialog) onDialog(dialog);
@@ -370,7 +370,7 @@ class WindowTest : public QObject {
         bool closedByKey = false;
         QPoint centre;
         QTimer::singleShot(20, [&] {
-          QWidget* box = QApplication::activeModalWidget();
+          QWidget* box = window::openBox();
           QVERIFY(box);
           centre = box->frameGeometry().center();
           QTest::keyClick(box, key);
@@ -400,9 +400,9 @@ class WindowTest : public QObject {
     QWidget* inner = nullptr;
     QString innerText, outerText;
     QTimer::singleShot(20, [&] {
-      outer = QApplication::activeModalWidget();
+      outer = window::openBox();
       QTimer::singleShot(20, [&] {
-        inner = QApplication::activeModalWidget();
+        inner = window::openBox();
         if (auto* box = qobject_cast<QMessageBox*>(inner)) innerText = box->text();
         if (inner) inner->close();
       });
@@ -498,7 +498,7 @@ class WindowTest : public QObject {
     int lineHeight = 0;
     int labelHeight = 0;
     QTimer::singleShot(20, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      auto* box = qobject_cast<QMessageBox*>(window::openBox());
       QVERIFY(box);
       auto* label = box->findChild<QLabel*>("qt_msgbox_label");
       labelWidth = label->width();
@@ -560,7 +560,7 @@ class WindowTest : public QObject {
     QTimer answer;
     answer.setInterval(5);
     QObject::connect(&answer, &QTimer::timeout, [&] {
-      QWidget* modal = QApplication::activeModalWidget();
+      QWidget* modal = window::openBox();
       if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         question = box->text();
         box->button(QMessageBox::Yes)->click();

@@ -14,6 +14,7 @@
 
 #include "problem_file/loader.h"
 #include "tableau/display.h"
+#include "window/message_box.h"
 #include "window/form.h"
 #include "shot.h"
 
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
   QMessageBox* kept = nullptr;
   QTimer answer;
   QObject::connect(&answer, &QTimer::timeout, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    auto* box = qobject_cast<QMessageBox*>(window::openBox());
     if (!box || !box->isVisible() || box == kept) return;
     if (box->text() == "Steps" && ++steps == shownStep) {
       kept = box;

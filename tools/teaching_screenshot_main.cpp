@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "window/message_box.h"
 #include "window/form.h"
 #include "window/grid_view.h"
 #include "window/sensitivity_dialog.h"
@@ -31,7 +32,7 @@ int main(int argc, char** argv) {
   QDialog* kept = nullptr;
   QTimer answer;
   QObject::connect(&answer, &QTimer::timeout, [&] {
-    auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    auto* box = qobject_cast<QDialog*>(window::openBox());
     if (!box || !box->isVisible() || box == kept || box == teaching->sensitivityDialog()) return;
     if (checking) {
       kept = box;

@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QMessageBox>
+#include <QCloseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -28,6 +30,7 @@
 #include "core/error.h"
 #include "problem_file/loader.h"
 #include "problem_writer/save.h"
+#include "window/long_work.h"
 #include "tableau/simplex.h"
 #include "window/grid_model.h"
 #include "window/grid_view.h"
@@ -385,6 +388,11 @@ void TForm1::run(const std::function<void()>& handler) {
   std::optional<sheet::Entry> failedEntry;  // the entry whose text did not convert
   try {
     handler();
+    closeIfAsked();
+    return;
+  } catch (const tableau::Cancelled&) {
+    // Cancel: the command has put back what it changed; nothing to say.
+    closeIfAsked();
     return;
   } catch (const core::Error& e) {
     failure = QString::fromStdString(core::errorDisplayText(e.message()));
@@ -394,6 +402,28 @@ void TForm1::run(const std::function<void()>& handler) {
   }
   showBox(this, BoxKind::Error, failure);
   if (failedEntry) pointAt(*failedEntry);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  LongWorkRunner* runner = teaching_->runner();
+  if (runner->running()) {
+    // Closing while a command runs ends the command first: its box closes,
+    // its work stops, and the window closes once it has unwound.
+    closeAsked_ = true;
+    runner->cancel();
+    for (auto* box : findChildren<QMessageBox*>(QString(), Qt::FindDirectChildrenOnly)) {
+      if (box->isVisible()) box->done(QMessageBox::Cancel);
+    }
+    event->ignore();
+    return;
+  }
+  QWidget::closeEvent(event);
+}
+
+void TForm1::closeIfAsked() {
+  if (!closeAsked_ || teaching_->runner()->running()) return;
+  closeAsked_ = false;
+  QTimer::singleShot(0, this, &QWidget::close);
 }
 
 void TForm1::FormCreate() { sheet::FormCreate(sheet_); }
@@ -456,7 +486,9 @@ void TForm1::showMessage(const std::string& text) {
   // The step's tableau is on screen before its box opens: what the step
   // changed is painted now, the rest of the window is left as it is.
   QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
-  showBox(this, BoxKind::Message, QString::fromStdString(text));
+  // Over long work the box leaves the window free to be closed, which ends
+  // the work; the work keeps the window from input meanwhile.
+  showBox(this, BoxKind::Message, QString::fromStdString(text), teaching_->runner()->running());
 }
 
 std::optional<std::string> TForm1::askOpenFileName(const std::string& initialFolder) {

@@ -94,6 +94,7 @@ class TForm1 : public QWidget, private core::UserDialogs {
  protected:
   void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -105,6 +106,7 @@ class TForm1 : public QWidget, private core::UserDialogs {
   std::optional<std::string> askSaveFileName(const std::string& initialFolder) override;
 
   void run(const std::function<void()>& handler);
+  void closeIfAsked();  // a close asked for during a command, once it has ended
   void buildControls();
   void bindModels();
   QRect at(int left, int top, int width, int height) const;
@@ -120,6 +122,7 @@ class TForm1 : public QWidget, private core::UserDialogs {
   QString lastSavedPath_;
   double scale_ = 1;
   bool placed_ = false;
+  bool closeAsked_ = false;
   bool linking_ = false;  // a scroll bar is moving the others of its group
   Teaching* teaching_ = nullptr;  // undo, pivots, checks, sensitivity, fractions
 

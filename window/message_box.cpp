@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
@@ -55,8 +56,18 @@ class KeptBox : public QMessageBox {
  public:
   using QMessageBox::QMessageBox;
 
-  void run() {
-    exec();
+  void run(bool modeless) {
+    if (modeless) {
+      QEventLoop loop;
+      const auto done = connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+      setWindowModality(Qt::NonModal);
+      show();
+      activateWindow();
+      loop.exec();
+      disconnect(done);
+    } else {
+      exec();
+    }
     if (QApplication::activeWindow() == this) destroy();
   }
 };
@@ -86,6 +97,15 @@ KeptBox* keptBox(QWidget* parent, BoxKind kind) {
 
 }  // namespace
 
+QWidget* openBox() {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (!window->isVisible() || !qobject_cast<QMessageBox*>(window)) continue;
+    if (window->objectName() == boxName(BoxKind::Message) || window->objectName() == boxName(BoxKind::Error)) return window;
+  }
+  return nullptr;
+}
+
 void prepareBoxes(QWidget* parent) {
   for (const BoxKind kind : {BoxKind::Message, BoxKind::Error}) {
     KeptBox* box = keptBox(parent, kind);
@@ -94,7 +114,7 @@ void prepareBoxes(QWidget* parent) {
   }
 }
 
-void showBox(QWidget* parent, BoxKind kind, const QString& text) {
+void showBox(QWidget* parent, BoxKind kind, const QString& text, bool modeless) {
   // Each parent keeps a box of each kind, hidden between showings. A box
   // opened over the same box, or one with no parent, is made for the once.
   std::unique_ptr<KeptBox> once;
@@ -118,7 +138,7 @@ void showBox(QWidget* parent, BoxKind kind, const QString& text) {
   }
   box->adjustSize();
   centre(box);
-  box->run();
+  box->run(modeless);
 }
 
 }  // namespace window

@@ -24,7 +24,14 @@ enum class BoxKind { Message, Error };
 // Shows the box and returns once it is closed. The parent's box of that
 // kind is made at its first showing and kept for the next, which only
 // changes its text.
-void showBox(QWidget* parent, BoxKind kind, const QString& text);
+// With `modeless`, the box blocks nothing by itself (the caller keeps the
+// parent's window from input) and still returns only once it is closed, so
+// that the parent window can be closed while it is open.
+void showBox(QWidget* parent, BoxKind kind, const QString& text, bool modeless = false);
+
+// The box a command waits on: the modal one, or else a message or error box
+// shown modeless over long work; nullptr when there is none.
+[[nodiscard]] QWidget* openBox();
 
 // Makes the parent's boxes now, and their windows on the display, so that
 // even the first box opens at once.

@@ -24,6 +24,7 @@
 #include "window/form.h"
 #include "window/grid_model.h"
 #include "window/grid_view.h"
+#include "window/long_work.h"
 #include "window/sensitivity_dialog.h"
 
 namespace window {
@@ -95,7 +96,8 @@ class Teaching::Entry final : public QUndoCommand {
   bool done_ = false;
 };
 
-Teaching::Teaching(TForm1& form) : QObject(&form), form_(form), stack_(new QUndoStack(this)) {
+Teaching::Teaching(TForm1& form)
+    : QObject(&form), form_(form), stack_(new QUndoStack(this)), runner_(new LongWorkRunner(&form)) {
   fractions_ = settings().value(kFractionsKey, false).toBool();
   recorded_.sheet = captured();
   buildActions();
@@ -409,6 +411,7 @@ void Teaching::solve(core::UserDialogs& dialogs, tableau::SolveHooks hooks) {
     steps.push_back(shown(t, problem, false));
     if (windowStep) windowStep(step, t);
   };
+  hooks.work = runner_->start([&steps] { return QString("Step %1 …").arg(steps.size() + 1); });
   auto finish = [&](bool completed) {
     tableau::Tableau& t = form_.tableau_;
     const bool listed = completed && !t.inputError;
@@ -449,6 +452,18 @@ void Teaching::solve(core::UserDialogs& dialogs, tableau::SolveHooks hooks) {
   };
   try {
     teach::Button3Click(problem, form_.tableau_, form_.sheet_, dialogs, form_.separator_, hooks, &cache_);
+  } catch (const tableau::Cancelled&) {
+    // Cancelled before its first step the command changed nothing; after
+    // one, the steps made stay, on the history.
+    if (steps.empty()) {
+      apply(start);
+      if (start.display) form_.tableau_ = *start.display;
+    } else {
+      finish(false);
+      // A step may have been made and not shown: the tableau is the one shown.
+      form_.tableau_ = *steps.back().display;
+    }
+    throw;
   } catch (...) {
     finish(false);
     throw;
@@ -467,8 +482,10 @@ void Teaching::pivotHere() {
     teach::SheetProblem problem = before.problem;
     tableau::Tableau work = form_.tableau_;
     // Refused (a zero entry): the sheet and what the window keeps stay.
+    const QString what = QString("Pivot on row %1, x%2 …").arg(row).arg(col);
     const auto verdict = teach::pivotHere(problem, work, form_.sheet_, dialogs(), row, col,
-                                          form_.separator_, fractions_, &cache_);
+                                          form_.separator_, fractions_, &cache_,
+                                          runner_->start([what] { return what; }));
     if (!verdict) return;
     form_.tableau_ = work;
     push(pivotName(row, col), before, shown(work, problem, false));
@@ -490,7 +507,11 @@ void Teaching::checkTableau() {
       last = built->exact;
     }
     if (!last) return;
-    const teach::CheckResult result = teach::checkTableau(*last, form_.sheet_, form_.separator_);
+    // Checked on a copy, off the event loop.
+    const sheet::Sheet typed = form_.sheet_;
+    teach::CheckResult result;
+    const tableau::LongWork work = runner_->start([] { return QString("Check tableau …"); });
+    work([&] { result = teach::checkTableau(*last, typed, form_.separator_, work.stop); });
 
     const QString why = "differs from the tableau in this basis";
     for (GridView* grid : {form_.StringGrid1, form_.StringGrid2, form_.StringGrid3, form_.StringGrid4}) {
@@ -550,7 +571,9 @@ void Teaching::showSensitivity() {
   if (!atOptimum()) return;
   form_.run([this] {
     const teach::SheetProblem& problem = recorded_.problem;
-    const teach::Sensitivity s = teach::sensitivity(*problem.kept, problem.path->tableau);
+    teach::Sensitivity s;
+    const tableau::LongWork work = runner_->start([] { return QString("Sensitivity …"); });
+    work([&] { s = teach::sensitivity(*problem.kept, problem.path->tableau, work.stop); });
     if (!dialog_) dialog_ = new SensitivityDialog(&form_);
     dialog_->present(s, {fractions_, form_.separator_});
   });

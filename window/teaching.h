@@ -65,6 +65,7 @@ namespace window {
 
 class TForm1;
 class SensitivityDialog;
+class LongWorkRunner;
 
 class Teaching : public QObject {
   Q_OBJECT
@@ -98,6 +99,8 @@ class Teaching : public QObject {
 
   [[nodiscard]] bool fractions() const { return fractions_; }
   [[nodiscard]] QUndoStack* undoStack() const { return stack_; }
+  // What runs the commands' long work off the event loop.
+  [[nodiscard]] LongWorkRunner* runner() const { return runner_; }
   // What the window keeps of the problem, at the history's current point.
   [[nodiscard]] const teach::SheetProblem& problem() const { return recorded_.problem; }
   // What the sheet holds now (teach::readSheet).
@@ -160,6 +163,7 @@ class Teaching : public QObject {
 
   TForm1& form_;
   QUndoStack* stack_;
+  LongWorkRunner* runner_;
   Point recorded_;        // the sheet as the history's current point left it
   teach::TableauCache cache_;  // the kept problem's tableau in the basis last typed
   bool pending_ = false;  // typing waits to be recorded
