@@ -59,10 +59,35 @@ std::string resolved(const std::string& path) {
   return path;  // a dangling link: the rename replaces the link
 }
 
+// A pipe or a terminal cannot be replaced by a rename, nor has it an old
+// text to keep: the text goes straight into it. Opening a pipe waits for its
+// reader, as any writer into a pipe does.
+bool writtenIntoStream(const std::string& path, std::string_view content) {
+  struct stat target {};
+  if (::stat(path.c_str(), &target) != 0 || !(S_ISFIFO(target.st_mode) || S_ISCHR(target.st_mode))) {
+    return false;
+  }
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) fail(errno);
+  for (std::size_t done = 0; done < content.size();) {
+    const ssize_t written = ::write(fd, content.data() + done, content.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) {
+      const int error = errno;
+      ::close(fd);
+      fail(error);
+    }
+    done += static_cast<std::size_t>(written);
+  }
+  if (::close(fd) != 0) fail(errno);
+  return true;
+}
+
 }  // namespace
 
 void writeFileAtomically(const std::string& requested, std::string_view content) {
   if (requested.empty()) fail(ENOENT);
+  if (writtenIntoStream(requested, content)) return;
   const std::string path = resolved(requested);
   const auto slash = path.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);

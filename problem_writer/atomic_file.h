@@ -16,6 +16,10 @@ namespace problem_writer {
 // core::Error carries the file error's text as loading gives it:
 // "File access denied", "File not found" (no such folder), "Invalid filename",
 // "Not a regular file" (a folder as the target), "I/O error 28" (disk full).
+//
+// A pipe or a character device (/dev/stdout on a terminal or a pipe, a FIFO,
+// /dev/null) is written directly, with no temporary file: it has nothing to
+// keep and cannot be renamed over.
 void writeFileAtomically(const std::string& path, std::string_view content);
 
 }  // namespace problem_writer

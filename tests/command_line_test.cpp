@@ -1,14 +1,18 @@
 // The command line: its arguments, its output and its exit status.
 #include "command_line/command_line.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -97,6 +101,32 @@ TEST_F(CommandLine, FormatAndOutputPickWhatIsWritten) {
   std::ifstream plain(txt);
   std::getline(plain, first);
   EXPECT_EQ(first, "Worked solution");
+}
+
+TEST_F(CommandLine, OutputIntoAPipeIsTheWorkedSolutionAsPrinted) {
+  const std::string problem = write("p.txt", kOptimum);
+  ASSERT_EQ(run({"--steps", problem}), command_line::kOptimum);
+  const std::string printed = out.str();
+  const std::string fifo = (folder / "pipe").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] {
+    std::ifstream in(fifo, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    received = text.str();
+  });
+  const int status = run({"--steps", "--output", fifo, problem});
+  if (status != command_line::kOptimum) ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+  reader.join();
+  EXPECT_EQ(status, command_line::kOptimum) << err.str();
+  EXPECT_EQ(received, printed);
+  EXPECT_EQ(out.str(), "");
+  // Nothing but the problem and the pipe: no temporary file beside it.
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"p.txt", "pipe"}));
 }
 
 // A textbook problem whose tableaux hold thirds and halves.

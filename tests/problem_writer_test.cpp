@@ -11,11 +11,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <cctype>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/error.h"
@@ -733,6 +735,27 @@ TEST_F(Files, WritingReplacesTheFileAndKeepsItsPermissions) {
   problem_writer::writeFileAtomically(path("link.txt"), "through the link");
   EXPECT_TRUE(fs::is_symlink(folder / "link.txt"));
   EXPECT_EQ(readFile(path("target.txt")), "through the link");
+}
+
+TEST_F(Files, APipeOrADeviceIsWrittenIntoWithNoTemporaryFile) {
+  const std::string fifo = path("pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] { received = readFile(fifo); });
+  try {
+    problem_writer::writeFileAtomically(fifo, "through the pipe");
+  } catch (const core::Error& e) {
+    ADD_FAILURE() << e.message();
+    ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));  // lets the reader go
+  }
+  reader.join();
+  EXPECT_EQ(received, "through the pipe");
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_EQ(names(), std::vector<std::string>{"pipe"});
+
+  // A device is written, never renamed over.
+  problem_writer::writeFileAtomically("/dev/null", "nothing kept");
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
 TEST_F(Files, AFailedWriteLeavesTheOldFileWholeAndNoTemporaryFile) {
