@@ -17,9 +17,10 @@ namespace problem_writer {
 // "File access denied", "File not found" (no such folder), "Invalid filename",
 // "Not a regular file" (a folder as the target), "I/O error 28" (disk full).
 //
-// A pipe or a character device (/dev/stdout on a terminal or a pipe, a FIFO,
-// /dev/null) is written directly, with no temporary file: it has nothing to
-// keep and cannot be renamed over.
+// A stream is written into directly, with no temporary file, after what it
+// already holds: a FIFO, a character device (a terminal, /dev/null) and
+// whatever is reached through /dev or /proc (/dev/stdout, /dev/fd/3), which
+// is never replaced. A block device there is "Not a regular file".
 void writeFileAtomically(const std::string& path, std::string_view content);
 
 }  // namespace problem_writer

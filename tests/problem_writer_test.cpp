@@ -3,6 +3,7 @@
 // shows, and files that are never lost.
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/sysmacros.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -756,6 +758,54 @@ TEST_F(Files, APipeOrADeviceIsWrittenIntoWithNoTemporaryFile) {
   // A device is written, never renamed over.
   problem_writer::writeFileAtomically("/dev/null", "nothing kept");
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+TEST_F(Files, ADiskIsNotWrittenInto) {
+  if (::geteuid() != 0) GTEST_SKIP() << "making a device node needs root";
+  // A node of a device that no driver serves (major 240 is for local use):
+  // were it opened, the open would fail with "I/O error 6".
+  const std::string disk = "/dev/shm/simplex-disk-" + std::to_string(::getpid());
+  ASSERT_EQ(::mknod(disk.c_str(), S_IFBLK | 0600, ::makedev(240, 0)), 0) << std::strerror(errno);
+  std::string message;
+  try {
+    problem_writer::writeFileAtomically(disk, "text");
+  } catch (const core::Error& e) {
+    message = e.message();
+  }
+  const bool stillADisk = fs::is_block_file(disk);
+  ::unlink(disk.c_str());
+  EXPECT_EQ(message, "Not a regular file");
+  EXPECT_TRUE(stillADisk);
+}
+
+TEST_F(Files, ADescriptorsNameIsWrittenIntoAndNeverReplaced) {
+  // What the shell's ">>" gave as standard output: the text follows what the
+  // file holds, in the same file.
+  write("log.txt", "before\n");
+  const int fd = ::open(path("log.txt").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  struct stat before {};
+  ASSERT_EQ(::stat(path("log.txt").c_str(), &before), 0);
+  for (const std::string name : {"/dev/fd/", "/proc/self/fd/"}) {
+    problem_writer::writeFileAtomically(name + std::to_string(fd), name + "\n");
+  }
+  struct stat after {};
+  ASSERT_EQ(::stat(path("log.txt").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(readFile(path("log.txt")), "before\n/dev/fd/\n/proc/self/fd/\n");
+  ::close(fd);
+
+  // A link to a closed descriptor is not a dangling link to replace.
+  fs::create_symlink("/proc/self/fd/" + std::to_string(fd), folder / "closed");
+  std::string message;
+  try {
+    problem_writer::writeFileAtomically(path("closed"), "text");
+  } catch (const core::Error& e) {
+    message = e.message();
+  }
+  EXPECT_EQ(message, "File not found");
+  EXPECT_TRUE(fs::is_symlink(folder / "closed"));
+  EXPECT_EQ(names(), (std::vector<std::string>{"closed", "log.txt"}));
 }
 
 TEST_F(Files, AFailedWriteLeavesTheOldFileWholeAndNoTemporaryFile) {
