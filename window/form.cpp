@@ -23,6 +23,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cstring>
 #include <memory>
 
 #include "core/error.h"
@@ -407,7 +408,11 @@ void TForm1::Button3Click() {
   Button5->setEnabled(true);
 }
 
-void TForm1::Button2Click() { problem_writer::Button2Click(sheet_, *this, separator_); }
+void TForm1::Button2Click() {
+  savingProblem_ = true;
+  const auto done = qScopeGuard([this] { savingProblem_ = false; });
+  problem_writer::Button2Click(sheet_, *this, separator_);
+}
 
 void TForm1::Button5Click() {
   if (lastSolve_) problem_writer::Button5Click(*lastSolve_, *this, teaching_->fractions());
@@ -462,6 +467,15 @@ std::optional<std::string> TForm1::askSaveFileName(const std::string& initialFol
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDirectory(QString::fromStdString(initialFolder));
   if (auto* name = dialog.findChild<QLineEdit*>("fileNameEdit")) name->setText(lastSavedPath_);
+  if (savingProblem_) {
+    // A problem file has its own type, by this ending: a name typed without
+    // one gets it, and a problem not saved before is proposed with it.
+    dialog.setDefaultSuffix("simplex");
+    if (auto* name = dialog.findChild<QLineEdit*>("fileNameEdit"); name && lastSavedPath_.isEmpty()) {
+      name->setText("problem.simplex");
+      name->setSelection(0, int(std::strlen("problem")));
+    }
+  }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   lastSavedPath_ = dialog.selectedFiles().constFirst();
   return QFile::encodeName(lastSavedPath_).toStdString();
