@@ -647,7 +647,7 @@ class WindowTest : public QObject {
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
     QVERIFY(text.startsWith("Worked solution\r\n"));
-    QVERIFY(text.contains("Value: z = 36"));
+    QVERIFY(text.contains("\r\nz,36\r\n"));
     QCOMPARE(text.count("\r\nPivot,"), 2);  // the two steps whose boxes the solve showed
   }
 
