@@ -220,6 +220,7 @@ std::vector<lp::Rational> valuesOf(const WorkedSolution& ws) {
 std::vector<std::string> outcomeLines(const WorkedSolution& ws, const Words& w) {
   const auto x = valuesOf(ws);
   if (x.empty()) {
+    if (ws.outcome.verdict == lp::Verdict::Optimal) return {"No optimal solution"};  // nothing was solved
     return {"No optimal solution",
             w.prose(verdictNote(ws.outcome).substr(std::string("No optimal solution: ").size()))};
   }
