@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -214,12 +213,15 @@ class Latex : public ::testing::Test {
   fs::path folder;
 };
 
-// The boxes the log calls overfull by more than a point.
+// The lines of the log that call a box overfull by more than a point:
+// "Overfull \hbox (290.1pt too wide) in paragraph at lines 40--52".
 std::vector<std::string> overfullBeyondAPoint(const std::string& log) {
   std::vector<std::string> found;
-  const std::regex overfull(R"(Overfull \\[hv]box \(([0-9.]+)pt too (wide|high)\)[^\n]*)");
-  for (auto it = std::sregex_iterator(log.begin(), log.end(), overfull); it != std::sregex_iterator(); ++it) {
-    if (std::stod((*it)[1]) > 1.0) found.push_back(it->str());
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("Overfull \\", 0) != 0) continue;
+    const auto open = line.find('(');
+    if (open == std::string::npos || std::strtod(line.c_str() + open + 1, nullptr) > 1.0) found.push_back(line);
   }
   return found;
 }
