@@ -209,7 +209,7 @@ std::string zRowSentence(bool maximise, const Words& w) {
 std::vector<lp::Rational> valuesOf(const WorkedSolution& ws) {
   if (ws.outcome.verdict != lp::Verdict::Optimal || ws.tableaux.empty()) return {};
   const ExactTableau& t = ws.tableaux.back();
-  std::vector<lp::Rational> x(std::size_t(t.numS) + 1);  // x[0] unused
+  std::vector<lp::Rational> x(std::size_t(t.numS) + 1);  // x[j] the value of xj, x[0] that of z
   for (int i = 1; i <= t.numR; ++i) x[std::size_t(t.basis[i])] = t.m[i][t.rhs()];
   x[0] = t.m[0][t.rhs()];
   return x;
