@@ -10,6 +10,7 @@ endif()
 set(expected
   bin/Simplex
   share/applications/${APP_ID}.desktop
+  share/mime/packages/${APP_ID}.xml
   share/metainfo/${APP_ID}.metainfo.xml
   share/icons/hicolor/scalable/apps/${APP_ID}.svg
   share/icons/hicolor/48x48/apps/${APP_ID}.png
@@ -29,5 +30,13 @@ endif()
 file(STRINGS ${PREFIX}/share/applications/${APP_ID}.desktop exec REGEX "^Exec=")
 if(NOT exec STREQUAL "Exec=Simplex %f")
   message(FATAL_ERROR "desktop entry: ${exec}")
+endif()
+# It claims the problem file's own type and the solver formats it reads,
+# never text/plain, so that no other program's files open in it.
+file(READ ${PREFIX}/share/applications/${APP_ID}.desktop entry)
+string(REGEX MATCH "\nMimeType=[^\n]*" types "${entry}")
+string(STRIP "${types}" types)
+if(NOT types STREQUAL "MimeType=application/x-simplex-problem;text/x-lp;application/x-mps;")
+  message(FATAL_ERROR "desktop entry: ${types}")
 endif()
 file(REMOVE_RECURSE ${PREFIX})

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "core/error.h"
@@ -59,10 +60,54 @@ std::string resolved(const std::string& path) {
   return path;  // a dangling link: the rename replaces the link
 }
 
+// Whether `path` names a stream rather than a file of its own: a pipe or a
+// character device (a terminal, /dev/null), or anything reached through /dev
+// or /proc, such as /dev/stdout and /proc/self/fd/1 whatever they lead to.
+// Nothing there is ever replaced: with its descriptor closed, /dev/stdout
+// would otherwise be a dangling link that the rename replaces.
+bool namesAStream(const std::string& path) {
+  const auto system = [](std::string_view p) { return p.rfind("/dev/", 0) == 0 || p.rfind("/proc/", 0) == 0; };
+  if (system(path)) return true;
+  char target[PATH_MAX];
+  const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
+  if (length > 0 && system(std::string_view(target, static_cast<std::size_t>(length)))) return true;
+  struct stat file {};
+  return ::stat(path.c_str(), &file) == 0 && (S_ISFIFO(file.st_mode) || S_ISCHR(file.st_mode));
+}
+
+// A stream cannot be renamed over, nor has it an old text to keep: the text
+// goes straight into it, after what it holds (the shell's ">>" stays an
+// append). Opening a pipe waits for its reader, as any writer into a pipe does.
+bool writtenIntoStream(const std::string& path, std::string_view content) {
+  if (!namesAStream(path)) return false;
+  struct stat file {};
+  if (::stat(path.c_str(), &file) == 0 && S_ISBLK(file.st_mode)) {
+    throw core::Error("Not a regular file");  // a disk is no place for a text
+  }
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == EISDIR) throw core::Error("Not a regular file");
+    fail(errno);
+  }
+  const auto failWith = [fd](int error) {
+    ::close(fd);
+    fail(error);
+  };
+  for (std::size_t done = 0; done < content.size();) {
+    const ssize_t written = ::write(fd, content.data() + done, content.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) failWith(errno);
+    done += static_cast<std::size_t>(written);
+  }
+  if (::close(fd) != 0) fail(errno);
+  return true;
+}
+
 }  // namespace
 
 void writeFileAtomically(const std::string& requested, std::string_view content) {
   if (requested.empty()) fail(ENOENT);
+  if (writtenIntoStream(requested, content)) return;
   const std::string path = resolved(requested);
   const auto slash = path.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);

@@ -16,6 +16,11 @@ namespace problem_writer {
 // core::Error carries the file error's text as loading gives it:
 // "File access denied", "File not found" (no such folder), "Invalid filename",
 // "Not a regular file" (a folder as the target), "I/O error 28" (disk full).
+//
+// A stream is written into directly, with no temporary file, after what it
+// already holds: a FIFO, a character device (a terminal, /dev/null) and
+// whatever is reached through /dev or /proc (/dev/stdout, /dev/fd/3), which
+// is never replaced. A block device there is "Not a regular file".
 void writeFileAtomically(const std::string& path, std::string_view content);
 
 }  // namespace problem_writer

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -57,7 +58,8 @@ const char* kindText(lp::StepKind kind) {
   return "";
 }
 
-std::string stepNote(const lp::Step& s) {
+// `before` is the tableau the step pivots on.
+std::string stepNote(const lp::Step& s, const ExactTableau& before) {
   std::string note = "Pivot in row " + std::to_string(s.row) + ", column " + variable(s.col) +
                      " (" + kindText(s.kind) + "): ";
   // A canonical step on a variable's own row changes no basic variable.
@@ -69,6 +71,12 @@ std::string stepNote(const lp::Step& s) {
     note += variable(s.leaving) + " moves to row " + std::to_string(s.swapWith);
   } else {
     note += variable(s.leaving) + " leaves";
+  }
+  // The entering variable comes in at 0: the point does not move. A canonical
+  // step only rewrites the user's basis, so it is not called one.
+  if (s.kind != lp::StepKind::Canonical && before.m[s.row][before.rhs()] == 0) {
+    note += "; a degenerate step: b is 0 in row " + std::to_string(s.row) +
+            ", so the basic solution and z stay the same";
   }
   return note;
 }
@@ -84,8 +92,9 @@ std::string verdictNote(const lp::Outcome& o) {
       for (std::size_t k = 0; k < o.rows.size(); ++k) {
         rows += (k ? (k + 1 == o.rows.size() ? " and " : ", ") : "") + std::to_string(o.rows[k]);
       }
-      return "No optimal solution: " + std::string(o.rows.size() > 1 ? "rows " : "row ") + rows +
-             (o.rows.size() > 1 ? " (their sum)" : "") + " show that no feasible point exists";
+      const bool several = o.rows.size() > 1;
+      return "No optimal solution: " + std::string(several ? "rows " : "row ") + rows +
+             (several ? " (their sum) show" : " shows") + " that no feasible point exists";
     }
   }
   return "";
@@ -111,7 +120,7 @@ std::vector<Section> sectionsOf(const WorkedSolution& ws) {
               (k == 0 ? ": the starting tableau" : ": after step " + std::to_string(k));
     s.table = tableOf(ws.tableaux[k]);
     if (k < ws.steps.size()) {
-      s.note = stepNote(ws.steps[k]);
+      s.note = stepNote(ws.steps[k], ws.tableaux[k]);
       s.table.pivotRow = ws.steps[k].row;
       s.table.pivotCol = ws.steps[k].col;
     } else {
@@ -122,54 +131,104 @@ std::vector<Section> sectionsOf(const WorkedSolution& ws) {
   return sections;
 }
 
-// "3 x1 - 2 x2 + 0 x3": every term shown, as the sheet holds them.
+// One term of a linear form as a textbook writes it: its sign, its
+// coefficient's text ("" for a variable's 1) and its variable (0 for the
+// constant).
+struct Term {
+  bool negative = false;
+  std::string coefficient;
+  int variable = 0;
+};
+
+// The terms of a.x - v that are not zero: "x1 + x3", "-x2", "3/2 x4".
 template <typename Number>
-std::string linearForm(const std::vector<lp::Rational>& a, const Number& number,
-                       const std::string& times) {
-  std::string out;
+std::vector<Term> termsOf(const std::vector<lp::Rational>& a, const lp::Rational& v, const Number& number) {
+  std::vector<Term> terms;
   for (std::size_t j = 0; j < a.size(); ++j) {
-    const bool negative = a[j] < 0;
-    out += j == 0 ? (negative ? "-" : "") : (negative ? " - " : " + ");
-    out += number(negative ? lp::Rational(-a[j]) : a[j]) + times + variable(int(j) + 1);
+    if (a[j] == 0) continue;
+    const lp::Rational size = abs(a[j]);
+    terms.push_back({a[j] < 0, size == 1 ? std::string() : number(size), int(j) + 1});
+  }
+  if (v != 0) terms.push_back({v > 0, number(abs(v)), 0});
+  return terms;
+}
+
+// How a format writes the parts of the handout's sentences.
+struct Words {
+  std::function<std::string(const lp::Rational&)> number;  // inside a formula
+  std::function<std::string(int)> variable;                // inside a formula: x3
+  std::string minus, geq, dots;                            // inside a formula
+  std::function<std::string(const std::string&)> formula;  // a formula set in the sentence
+  std::function<std::string(const std::string&)> prose;    // a plain-text note in the format
+  std::string zRowDifference;                              // c_j - z_j, as a formula set in the sentence
+  bool spaceBeforeVariable = true;                         // "3 x1" rather than "3x_{1}"
+};
+
+// A linear form inside a formula; "0" for none.
+std::string formText(const std::vector<Term>& terms, const Words& w) {
+  if (terms.empty()) return "0";
+  std::string out;
+  for (std::size_t k = 0; k < terms.size(); ++k) {
+    const Term& t = terms[k];
+    out += k == 0 ? (t.negative ? w.minus : "") : (t.negative ? " " + w.minus + " " : " + ");
+    out += t.coefficient;
+    if (t.variable == 0) continue;
+    if (!t.coefficient.empty() && w.spaceBeforeVariable) out += " ";
+    out += w.variable(t.variable);
   }
   return out;
 }
 
 // The problem as solved, one line each: the objective, the rows, the bounds, the basis.
-template <typename Number>
-std::vector<std::string> problemLines(const lp::Program& p, const Number& number,
-                                      const std::string& times) {
+std::vector<std::string> problemLines(const lp::Program& p, const Words& w) {
   std::vector<std::string> lines;
-  std::string objective = std::string(p.maximise ? "Maximise" : "Minimise") +
-                          " z = " + linearForm(p.c, number, times);
-  if (p.v != 0) objective += (p.v < 0 ? " + " : " - ") + number(p.v < 0 ? lp::Rational(-p.v) : p.v);
-  lines.push_back(objective);
+  lines.push_back(std::string(p.maximise ? "Maximise " : "Minimise ") +
+                  w.formula("z = " + formText(termsOf(p.c, p.v, w.number), w)));
   for (int i = 0; i < p.numR; ++i) {
-    lines.push_back("Constraint " + std::to_string(i + 1) + ": " + linearForm(p.A[i], number, times) +
-                    " = " + number(p.b[i]));
+    lines.push_back("Constraint " + std::to_string(i + 1) + ": " +
+                    w.formula(formText(termsOf(p.A[i], 0, w.number), w) + " = " + w.number(p.b[i])));
   }
-  lines.push_back("x1, ..., " + variable(p.numS) + " >= 0");
+  lines.push_back(w.formula(w.variable(1) + ", " + w.dots + ", " + w.variable(p.numS) + " " + w.geq + " 0"));
   std::string basis = "Starting basis:";
-  for (int i = 0; i < p.numR; ++i) basis += " " + variable(p.basis[i]);
+  for (int i = 0; i < p.numR; ++i) basis += " " + w.formula(w.variable(p.basis[i]));
   lines.push_back(basis);
   return lines;
 }
 
-// The outcome's lines: "x[k]=value" per row as the solution list shows
-// them, and the value; or "No optimal solution" and its proof.
-std::vector<std::string> outcomeLines(const WorkedSolution& ws, bool fractions) {
-  std::vector<std::string> lines;
-  if (ws.outcome.verdict != lp::Verdict::Optimal || ws.tableaux.empty()) {
-    lines.push_back("No optimal solution");
-    lines.push_back(verdictNote(ws.outcome).substr(std::string("No optimal solution: ").size()));
-    return lines;
-  }
+// What the z row holds, in one sentence.
+std::string zRowSentence(bool maximise, const Words& w) {
+  const std::string z = w.formula("z");
+  return "The " + z + " row holds " + w.zRowDifference +
+         " under each variable, positive where bringing the variable into the basis would " +
+         (maximise ? "increase " : "decrease ") + z + ", and under " + w.formula("b") + " the value of " + z +
+         " at the tableau's basic solution.";
+}
+
+// The value of every variable at the final tableau, basic or not (then 0),
+// and z; empty after "No optimal solution".
+std::vector<lp::Rational> valuesOf(const WorkedSolution& ws) {
+  if (ws.outcome.verdict != lp::Verdict::Optimal || ws.tableaux.empty()) return {};
   const ExactTableau& t = ws.tableaux.back();
-  for (int i = 1; i <= t.numR; ++i) {
-    lines.push_back("x[" + std::to_string(t.basis[i]) + "]=" + numberText(t.m[i][t.rhs()], fractions));
+  std::vector<lp::Rational> x(std::size_t(t.numS) + 1);  // x[j] the value of xj, x[0] that of z
+  for (int i = 1; i <= t.numR; ++i) x[std::size_t(t.basis[i])] = t.m[i][t.rhs()];
+  x[0] = t.m[0][t.rhs()];
+  return x;
+}
+
+// The outcome's lines: every variable's value and z; or "No optimal
+// solution" and its proof.
+std::vector<std::string> outcomeLines(const WorkedSolution& ws, const Words& w) {
+  const auto x = valuesOf(ws);
+  if (x.empty()) {
+    if (ws.outcome.verdict == lp::Verdict::Optimal) return {"No optimal solution"};  // nothing was solved
+    return {"No optimal solution",
+            w.prose(verdictNote(ws.outcome).substr(std::string("No optimal solution: ").size()))};
   }
-  lines.push_back("Value: z = " + numberText(t.m[0][t.rhs()], fractions));
-  return lines;
+  std::string values = "Optimal solution:";
+  for (std::size_t j = 1; j < x.size(); ++j) {
+    values += (j > 1 ? ", " : " ") + w.formula(w.variable(int(j)) + " = " + w.number(x[j]));
+  }
+  return {values, "Value: " + w.formula("z = " + w.number(x[0]))};
 }
 
 // The sensitivity of the optimum at the final basis; none after "No optimal
@@ -189,11 +248,54 @@ std::vector<teach::TextTable> sensitivityTables(const WorkedSolution& ws, bool f
 
 // --- plain text -----------------------------------------------------------
 
+constexpr const char* kMinusSign = "\u2212";  // "−", as print sets a minus
+
+// The words of the plain formats: the number text as the grids show it, a
+// minus sign before a negative one in a formula.
+Words plainWords(const WorkedSolution& ws, bool fractions) {
+  Words w;
+  w.number = [fractions](const lp::Rational& x) {
+    std::string text = numberText(x, fractions);
+    if (text.rfind('-', 0) == 0) text.replace(0, 1, kMinusSign);
+    return text;
+  };
+  w.variable = variable;
+  w.minus = kMinusSign;
+  w.geq = ">=";
+  w.dots = "...";
+  w.formula = [](const std::string& text) { return text; };
+  w.prose = w.formula;
+  w.zRowDifference = ws.program.maximise ? "c_j \u2212 z_j" : "z_j \u2212 c_j";
+  return w;
+}
+
+// `text` broken into lines of at most `width` characters after `indent`.
+std::string wrapped(const std::string& text, std::size_t width, const std::string& indent) {
+  std::string out;
+  std::string line;
+  std::size_t length = 0;  // of `line`, in characters
+  std::istringstream words(text);
+  for (std::string word; words >> word;) {
+    std::size_t size = 0;
+    for (unsigned char c : word) size += (c & 0xC0) != 0x80;
+    if (length > 0 && length + 1 + size > width) {
+      out += indent + line + "\n";
+      line.clear();
+      length = 0;
+    }
+    line += (length > 0 ? " " : "") + word;
+    length += (length > 0 ? 1 : 0) + size;
+  }
+  return out + indent + line + "\n";
+}
+
 std::string plainText(const WorkedSolution& ws, bool fractions) {
   auto number = [&](const lp::Rational& x) { return numberText(x, fractions); };
+  const Words words = plainWords(ws, fractions);
   std::ostringstream out;
   out << "Worked solution\n\nProblem\n";
-  for (const auto& line : problemLines(ws.program, number, " ")) out << "  " << line << '\n';
+  for (const auto& line : problemLines(ws.program, words)) out << "  " << line << '\n';
+  out << '\n' << wrapped(zRowSentence(ws.program.maximise, words), 76, "  ");
   for (const Section& s : sectionsOf(ws)) {
     out << '\n' << s.title << '\n';
     const Table& t = s.table;
@@ -225,7 +327,7 @@ std::string plainText(const WorkedSolution& ws, bool fractions) {
     out << "  " << s.note << '\n';
   }
   out << "\nOutcome\n";
-  for (const auto& line : outcomeLines(ws, fractions)) out << "  " << line << '\n';
+  for (const auto& line : outcomeLines(ws, words)) out << wrapped(line, 76, "  ");
   if (const auto s = sensitivityOf(ws)) {
     const auto lines = teach::sensitivityLines(*s, teach::NumberStyle{fractions, "."});
     // The heading as the other sections have it, its tables indented under it.
@@ -252,8 +354,10 @@ std::string csvRow(const std::vector<std::string>& fields) {
 
 std::string csvText(const WorkedSolution& ws, bool fractions) {
   auto number = [&](const lp::Rational& x) { return numberText(x, fractions); };
+  const Words words = plainWords(ws, fractions);
   std::string out = csvRow({"Worked solution"});
-  for (const auto& line : problemLines(ws.program, number, " ")) out += csvRow({"Problem", line});
+  for (const auto& line : problemLines(ws.program, words)) out += csvRow({"Problem", line});
+  out += csvRow({"z row", zRowSentence(ws.program.maximise, words)});
   for (const Section& s : sectionsOf(ws)) {
     out += "\r\n" + csvRow({s.title, s.note});
     const Table& t = s.table;
@@ -267,8 +371,16 @@ std::string csvText(const WorkedSolution& ws, bool fractions) {
       out += csvRow(row);
     }
   }
+  // The outcome as a table a spreadsheet reads: each variable and z with its
+  // value, as the cells hold numbers.
   out += "\r\n" + csvRow({"Outcome"});
-  for (const auto& line : outcomeLines(ws, fractions)) out += csvRow({line});
+  if (const auto x = valuesOf(ws); !x.empty()) {
+    out += csvRow({"Optimal solution"}) + csvRow({"Variable", "Value"});
+    for (std::size_t j = 1; j < x.size(); ++j) out += csvRow({variable(int(j)), number(x[j])});
+    out += csvRow({"z", number(x[0])});
+  } else {
+    for (const auto& line : outcomeLines(ws, words)) out += csvRow({line});
+  }
   const auto tables = sensitivityTables(ws, fractions);
   if (!tables.empty()) out += "\r\n" + csvRow({"Sensitivity"});
   for (const auto& t : tables) {
@@ -296,6 +408,7 @@ std::string escapeHtml(const std::string& text) {
 
 std::string htmlText(const WorkedSolution& ws, bool fractions) {
   auto number = [&](const lp::Rational& x) { return numberText(x, fractions); };
+  const Words words = plainWords(ws, fractions);
   std::ostringstream out;
   out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\" />\n"
          "<title>Worked solution</title>\n<style>\n"
@@ -304,14 +417,28 @@ std::string htmlText(const WorkedSolution& ws, bool fractions) {
          "th, td { border: 1px solid #888; padding: 0.2em 0.6em; text-align: right; }\n"
          "th:first-child, td:first-child { text-align: left; }\n"
          "td.pivot { background: #ffd966; font-weight: bold; outline: 2px solid #b45f06; }\n"
+         "div.wide { overflow-x: auto; max-width: 100%; }\n"
+         "div.wide > table { margin: 0.5em 0; }\n"
          "</style>\n</head>\n<body>\n<h1>Worked solution</h1>\n<h2>Problem</h2>\n<ul>\n";
-  for (const auto& line : problemLines(ws.program, number, " ")) {
+  for (const auto& line : problemLines(ws.program, words)) {
     out << "<li>" << escapeHtml(line) << "</li>\n";
   }
   out << "</ul>\n";
-  for (const Section& s : sectionsOf(ws)) {
+  std::string zRow = escapeHtml(zRowSentence(ws.program.maximise, words));
+  for (const char* name : {"c_j", "z_j"}) {
+    const std::string sub = std::string(1, name[0]) + "<sub>j</sub>";
+    for (auto k = zRow.find(name); k != std::string::npos; k = zRow.find(name, k + sub.size())) zRow.replace(k, 3, sub);
+  }
+  out << "<p>" << zRow << "</p>\n";
+  const auto sections = sectionsOf(ws);
+  for (std::size_t k = 0; k < sections.size(); ++k) {
+    const Section& s = sections[k];
     const Table& t = s.table;
-    out << "<h2>" << escapeHtml(s.title) << "</h2>\n<table>\n<tr>";
+    // A tableau wider than the page scrolls inside it; the region is named
+    // by the tableau's heading and takes the keyboard's focus to scroll.
+    const std::string id = "tableau-" + std::to_string(k);
+    out << "<h2 id=\"" << id << "\">" << escapeHtml(s.title) << "</h2>\n<div class=\"wide\" role=\"region\" "
+        << "aria-labelledby=\"" << id << "\" tabindex=\"0\">\n<table>\n<tr>";
     for (const auto& h : t.header) out << "<th>" << escapeHtml(h) << "</th>";
     out << "</tr>\n";
     for (std::size_t i = 0; i < t.rows.size(); ++i) {
@@ -323,10 +450,10 @@ std::string htmlText(const WorkedSolution& ws, bool fractions) {
       }
       out << "</tr>\n";
     }
-    out << "</table>\n<p>" << escapeHtml(s.note) << "</p>\n";
+    out << "</table>\n</div>\n<p>" << escapeHtml(s.note) << "</p>\n";
   }
   out << "<h2>Outcome</h2>\n<ul>\n";
-  for (const auto& line : outcomeLines(ws, fractions)) out << "<li>" << escapeHtml(line) << "</li>\n";
+  for (const auto& line : outcomeLines(ws, words)) out << "<li>" << escapeHtml(line) << "</li>\n";
   out << "</ul>\n";
   const auto tables = sensitivityTables(ws, fractions);
   if (!tables.empty()) out << "<h2>Sensitivity</h2>\n";
@@ -352,8 +479,10 @@ std::string htmlText(const WorkedSolution& ws, bool fractions) {
 
 // --- LaTeX ----------------------------------------------------------------
 
-// A number in math mode: "-1/3" -> "-\frac{1}{3}", "1.5E-7" -> "1.5\mathrm{E}{-7}".
-std::string texNumber(const std::string& text) {
+// A number in math mode: "-1/3" -> "-\frac{1}{3}" (with `frac` "\dfrac":
+// "-\dfrac{1}{3}", as a tableau's entries are set), "1.5E-7" ->
+// "1.5\mathrm{E}{-7}".
+std::string texNumber(const std::string& text, const std::string& frac = "\\frac") {
   std::string sign;
   std::string body = text;
   if (!body.empty() && body[0] == '-') {
@@ -361,7 +490,7 @@ std::string texNumber(const std::string& text) {
     body.erase(0, 1);
   }
   if (const auto slash = body.find('/'); slash != std::string::npos) {
-    return sign + "\\frac{" + body.substr(0, slash) + "}{" + body.substr(slash + 1) + "}";
+    return sign + frac + "{" + body.substr(0, slash) + "}{" + body.substr(slash + 1) + "}";
   }
   if (const auto e = body.find('E'); e != std::string::npos) {
     return sign + body.substr(0, e) + "\\mathrm{E}{" + body.substr(e + 1) + "}";
@@ -369,16 +498,21 @@ std::string texNumber(const std::string& text) {
   return sign + body;
 }
 
-std::string texVariables(const std::string& text) {
-  // "x12" -> "x_{12}" in math; the lines hold nothing else that TeX treats specially.
+// A note in words with its symbols in math: "x12" -> "$x_{12}$", and "z" and
+// "b" standing alone -> "$z$", "$b$". The notes hold nothing else that TeX
+// treats specially.
+std::string texProse(const std::string& text) {
+  auto alnum = [&](std::size_t k) { return k < text.size() && std::isalnum(static_cast<unsigned char>(text[k])); };
   std::string out;
   for (std::size_t k = 0; k < text.size(); ++k) {
-    if (text[k] == 'x' && k + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[k + 1])) &&
-        (k == 0 || !std::isalpha(static_cast<unsigned char>(text[k - 1])))) {
+    const bool alone = k == 0 || !alnum(k - 1);
+    if (text[k] == 'x' && alone && k + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[k + 1]))) {
       std::size_t end = k + 1;
       while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
       out += "$x_{" + text.substr(k + 1, end - k - 1) + "}$";
       k = end - 1;
+    } else if ((text[k] == 'z' || text[k] == 'b') && alone && !alnum(k + 1)) {
+      out += std::string("$") + text[k] + "$";
     } else {
       out += text[k];
     }
@@ -386,69 +520,128 @@ std::string texVariables(const std::string& text) {
   return out;
 }
 
+Words texWords(const WorkedSolution& ws, bool fractions) {
+  Words w;
+  w.number = [fractions](const lp::Rational& x) { return texNumber(numberText(x, fractions)); };
+  w.variable = [](int k) { return "x_{" + std::to_string(k) + "}"; };
+  w.minus = "-";
+  w.geq = "\\geq";
+  w.dots = "\\ldots";
+  w.formula = [](const std::string& text) { return "$" + text + "$"; };
+  w.prose = texProse;
+  w.zRowDifference = ws.program.maximise ? "$c_j - z_j$" : "$z_j - c_j$";
+  w.spaceBeforeVariable = false;
+  return w;
+}
+
+// The A4 text width between margins of 2 cm, in points.
+constexpr double kPortraitTextWidth = 483;
+
+// Roughly how wide a tableau is set, in points: a digit half an em (5 pt),
+// a fraction as wide as its longer part, every column padded by 12 pt.
+double texWidth(const Table& t, bool fractions) {
+  double width = 0;
+  for (std::size_t j = 0; j < t.header.size(); ++j) {
+    std::size_t widest = t.header[j].size();
+    for (std::size_t i = 0; i < t.rows.size(); ++i) {
+      if (j == 0) {
+        widest = std::max(widest, t.labels[i].size());
+        continue;
+      }
+      const std::string text = numberText(t.rows[i][j - 1], fractions);
+      const auto slash = text.find('/');
+      widest = std::max(widest, slash == std::string::npos ? text.size() : std::max(slash, text.size() - slash));
+    }
+    width += 5.0 * double(widest) + 12;
+  }
+  return width;
+}
+
+// A table of `columns`, its rows already written, shrunk to the page if it
+// is wider or taller.
+std::string texTable(const std::string& columns, const std::string& rows) {
+  return "\\begin{lrbox}{\\tablebox}\n\\begin{tabular}{" + columns + "}\n" + rows +
+         "\\end{tabular}\n\\end{lrbox}\n\\fittedtable\n\n";
+}
+
 std::string texText(const WorkedSolution& ws, bool fractions) {
-  auto number = [&](const lp::Rational& x) { return "$" + texNumber(numberText(x, fractions)) + "$"; };
+  auto number = [&](const lp::Rational& x) { return "$" + texNumber(numberText(x, fractions), "\\dfrac") + "$"; };
+  const Words words = texWords(ws, fractions);
+  const auto sections = sectionsOf(ws);
+  bool wide = false;
+  for (const Section& s : sections) wide = wide || texWidth(s.table, fractions) > kPortraitTextWidth;
+
   std::ostringstream out;
-  out << "\\documentclass{article}\n\\usepackage[T1]{fontenc}\n\\usepackage{amsmath}\n"
+  out << "\\documentclass[a4paper]{article}\n\\usepackage[T1]{fontenc}\n\\usepackage{lmodern}\n"
+         "\\usepackage{amsmath}\n\\usepackage{graphicx}\n\\usepackage[margin=2cm]{geometry}\n"
+         "\\IfFileExists{pdflscape.sty}{\\usepackage{pdflscape}}{\\usepackage{lscape}}\n"
+         "% Every row of a table is as tall as its tallest entry, a boxed pivot,\n"
+         "% with room to spare, so that no entry touches a rule.\n"
+         "\\newsavebox{\\tallestentry}\n"
+      << "\\AtBeginDocument{\\sbox{\\tallestentry}{\\fbox{$" << (fractions ? "\\dfrac{0}{0}" : "0") << "$}}}\n"
+      << "\\newcommand{\\entrystrut}{\\rule[-\\dimexpr\\dp\\tallestentry+2pt\\relax]{0pt}"
+         "{\\dimexpr\\ht\\tallestentry+\\dp\\tallestentry+4pt\\relax}}\n"
+         "% A table wider than the line, or taller than most of the page, is\n"
+         "% shrunk to fit; none is enlarged.\n"
+         "\\newsavebox{\\tablebox}\n"
+         "\\newcommand{\\fittedtable}{%\n"
+         "  \\ifdim\\wd\\tablebox>\\linewidth\n"
+         "    \\sbox{\\tablebox}{\\resizebox{\\linewidth}{!}{\\usebox{\\tablebox}}}%\n"
+         "  \\fi\n"
+         "  \\ifdim\\dimexpr\\ht\\tablebox+\\dp\\tablebox\\relax>0.8\\textheight\n"
+         "    \\sbox{\\tablebox}{\\resizebox*{!}{0.8\\textheight}{\\usebox{\\tablebox}}}%\n"
+         "  \\fi\n"
+         "  \\noindent\\usebox{\\tablebox}}\n"
          "\\begin{document}\n\\section*{Worked solution}\n\\subsection*{Problem}\n"
          "\\begin{itemize}\n";
-  for (const auto& line : problemLines(ws.program, number, " ")) {
-    std::string text = texVariables(line);
-    for (std::size_t k = 0; (k = text.find(">=", k)) != std::string::npos;) text.replace(k, 2, "$\\geq$");
-    out << "\\item " << text << "\n";
-  }
-  out << "\\end{itemize}\n";
-  for (const Section& s : sectionsOf(ws)) {
+  for (const auto& line : problemLines(ws.program, words)) out << "\\item " << line << "\n";
+  out << "\\end{itemize}\n" << zRowSentence(ws.program.maximise, words) << "\n\n";
+  // Tableaux wider than the text go on landscape pages, together.
+  if (wide) out << "\\begin{landscape}\n";
+  for (const Section& s : sections) {
     const Table& t = s.table;
-    out << "\\subsection*{" << s.title << "}\n\\begin{tabular}{l|"
-        << std::string(t.header.size() - 2, 'r') << "|r}\n";
+    std::ostringstream rows;
+    rows << "\\entrystrut ";
     for (std::size_t j = 0; j < t.header.size(); ++j) {
-      out << (j ? " & " : "") << (j == 0 ? t.header[j] : texVariables(t.header[j]));
+      rows << (j ? " & " : "") << (j == 0 ? t.header[j] : texProse(t.header[j]));
     }
-    out << " \\\\\n\\hline\n";
+    rows << " \\\\\n\\hline\n";
     for (std::size_t i = 0; i < t.rows.size(); ++i) {
-      out << (t.labels[i] == "z" ? "$z$" : texVariables(t.labels[i]));
+      rows << "\\entrystrut " << texProse(t.labels[i]);
       for (std::size_t j = 0; j < t.rows[i].size(); ++j) {
         const bool pivot = int(i) == t.pivotRow && int(j) + 1 == t.pivotCol;
-        out << " & " << (pivot ? "\\fbox{" + number(t.rows[i][j]) + "}" : number(t.rows[i][j]));
+        rows << " & " << (pivot ? "\\fbox{" + number(t.rows[i][j]) + "}" : number(t.rows[i][j]));
       }
-      out << " \\\\\n" << (i == 0 ? "\\hline\n" : "");
+      rows << " \\\\\n" << (i == 0 ? "\\hline\n" : "");
     }
-    out << "\\end{tabular}\n\n" << texVariables(s.note) << "\n\n";
+    out << "\\subsection*{" << s.title << "}\n"
+        << texTable("l|" + std::string(t.header.size() - 2, 'r') + "|r", rows.str()) << texProse(s.note)
+        << "\n\n";
   }
+  if (wide) out << "\\end{landscape}\n";
   out << "\\subsection*{Outcome}\n\\begin{itemize}\n";
-  for (const auto& line : outcomeLines(ws, fractions)) {
-    std::string text;
-    // "x[3]=2.5" -> "$x_{3} = 2.5$"; "Value: z = 10" stays in words with its number in math.
-    if (line.rfind("x[", 0) == 0) {
-      const auto close = line.find("]=");
-      text = "$x_{" + line.substr(2, close - 2) + "} = " + texNumber(line.substr(close + 2)) + "$";
-    } else if (line.rfind("Value: z = ", 0) == 0) {
-      text = "Value: $z = " + texNumber(line.substr(11)) + "$";
-    } else {
-      text = texVariables(line);
-    }
-    out << "\\item " << text << "\n";
-  }
+  for (const auto& line : outcomeLines(ws, words)) out << "\\item " << line << "\n";
   out << "\\end{itemize}\n";
   const auto tables = sensitivityTables(ws, fractions);
   if (!tables.empty()) out << "\\subsection*{Sensitivity}\n";
   for (const auto& t : tables) {
-    out << "\\subsubsection*{" << t.name << "}\n\\begin{tabular}{l" << std::string(t.header.size() - 1, 'r')
-        << "}\n";
-    for (std::size_t k = 0; k < t.header.size(); ++k) out << (k ? " & " : "") << t.header[k];
-    out << " \\\\\n\\hline\n";
+    std::ostringstream rows;
+    rows << "\\entrystrut ";
+    for (std::size_t k = 0; k < t.header.size(); ++k) rows << (k ? " & " : "") << t.header[k];
+    rows << " \\\\\n\\hline\n";
     for (const auto& row : t.rows) {
-      out << texVariables(row.front());
+      rows << "\\entrystrut " << texProse(row.front());
       for (std::size_t k = 1; k < row.size(); ++k) {
         const std::string& cell = row[k];
-        out << " & $"
-            << (cell == "-∞" ? std::string("-\\infty") : cell == "+∞" ? std::string("+\\infty") : texNumber(cell))
-            << "$";
+        rows << " & $"
+             << (cell == "-∞"   ? std::string("-\\infty")
+                 : cell == "+∞" ? std::string("+\\infty")
+                                : texNumber(cell, "\\dfrac"))
+             << "$";
       }
-      out << " \\\\\n";
+      rows << " \\\\\n";
     }
-    out << "\\end{tabular}\n\n";
+    out << "\\subsubsection*{" << t.name << "}\n" << texTable("l" + std::string(t.header.size() - 1, 'r'), rows.str());
   }
   out << "\\end{document}\n";
   return out.str();

@@ -1,9 +1,12 @@
-// Writing the worked solution of a solve: the problem as solved, every
-// tableau in order with the pivot of its step marked and the entering and
-// leaving variables named, the outcome, and after an optimum a last section
-// "Sensitivity" with the tables "Constraints" and "Variables" of
-// teach/sensitivity.h (open ends "-∞" and "+∞", in LaTeX $-\infty$ and
-// $+\infty$).
+// Writing the worked solution of a solve, a handout: the problem as solved,
+// written as a textbook writes it ("x1 + x3", "−x2", "3/2 x4", no zero
+// terms), a sentence on what the z row holds, every tableau in order with
+// the pivot of its step marked, the entering and leaving variables named and
+// a degenerate step called one, the outcome (every variable's value, 0 for a
+// non-basic one, and z; or the proof that there is no optimum), and after an
+// optimum a last section "Sensitivity" with the tables "Constraints" and
+// "Variables" of teach/sensitivity.h (open ends "-∞" and "+∞", in LaTeX
+// $-\infty$ and $+\infty$).
 //
 // Numbers are the grids' own number text with "." (15 significant digits,
 // floatToText of the nearest double), or with `fractions` the fractions view
@@ -19,7 +22,7 @@ namespace problem_writer {
 
 enum class SolutionFormat {
   Text,  // plain text, columns aligned, the pivot in brackets: [2]
-  Tex,   // a standalone LaTeX document, the pivot boxed (\fbox)
+  Tex,   // a standalone LaTeX document, the pivot boxed (\fbox); wide tableaux on landscape pages
   Html,  // one self-contained, well-formed page, the pivot highlighted
   Csv,   // each tableau a block of comma-separated rows, its pivot on a line above
 };

@@ -3,7 +3,8 @@
 #   scripts/deps.sh [build|test|bench|fuzz|package]...   (default: build)
 #   build    building and running the program
 #   test     the tests: GoogleTest, Google Benchmark, Xvfb, the desktop-file
-#            and AppStream validators
+#            and AppStream validators, clang, LaTeX with Latin Modern and
+#            pdffonts, the MIME database tools
 #   bench    the benchmarks and the screenshot under Xvfb
 #   fuzz     clang and libFuzzer
 #   package  the Debian package (cpack -G DEB)
@@ -13,7 +14,7 @@ want=(cmake ninja-build g++ pkg-config libgmp-dev qt6-base-dev libgl-dev fonts-l
 for kind in "${@:-build}"; do
   case "$kind" in
     build) ;;
-    test) want+=(libgtest-dev libbenchmark-dev xvfb xauth glpk-utils libxml2-utils texlive-latex-base desktop-file-utils appstream) ;;
+    test) want+=(libgtest-dev libbenchmark-dev xvfb xauth glpk-utils libxml2-utils texlive-latex-base desktop-file-utils appstream clang lmodern texlive-latex-recommended poppler-utils shared-mime-info libglib2.0-bin) ;;
     bench) want+=(libbenchmark-dev libglpk-dev xvfb xauth xdotool x11-utils imagemagick bc librsvg2-bin) ;;
     fuzz) want+=(clang libclang-rt-14-dev) ;;
     package) want+=(dpkg-dev file) ;;

@@ -5,5 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh build
 cmake --preset release >/dev/null
-cmake --build --preset release --target Simplex
+# The default target: the program and everything the package installs with
+# it (the man page), so that `cpack --preset deb` can follow.
+cmake --build --preset release
 exec build/release/window/Simplex "$@"

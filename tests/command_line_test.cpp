@@ -1,14 +1,18 @@
 // The command line: its arguments, its output and its exit status.
 #include "command_line/command_line.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -49,7 +53,7 @@ TEST_F(CommandLine, StepsPrintsTheWorkedSolutionAndTheStatusTellsTheOutcome) {
   EXPECT_EQ(run({"--steps", write("p.txt", kOptimum)}), command_line::kOptimum) << err.str();
   EXPECT_EQ(out.str().rfind("Worked solution\n", 0), 0u);
   EXPECT_NE(out.str().find("Value: z = 10"), std::string::npos) << out.str();
-  EXPECT_NE(out.str().find("x[1]=2"), std::string::npos);
+  EXPECT_NE(out.str().find("Optimal solution: x1 = 2, x2 = 2, x3 = 0, x4 = 0"), std::string::npos);
   EXPECT_EQ(err.str(), "");
 
   EXPECT_EQ(run({"--steps", write("u.txt", kUnbounded)}), command_line::kNoOptimum);
@@ -91,12 +95,38 @@ TEST_F(CommandLine, FormatAndOutputPickWhatIsWritten) {
   std::ifstream in(tex);
   std::string first;
   std::getline(in, first);
-  EXPECT_EQ(first, "\\documentclass{article}");
+  EXPECT_EQ(first, "\\documentclass[a4paper]{article}");
   const std::string txt = (folder / "s.tex.out").string();
   EXPECT_EQ(run({"--steps", "--format", "txt", "--output", txt, problem}), 0);
   std::ifstream plain(txt);
   std::getline(plain, first);
   EXPECT_EQ(first, "Worked solution");
+}
+
+TEST_F(CommandLine, OutputIntoAPipeIsTheWorkedSolutionAsPrinted) {
+  const std::string problem = write("p.txt", kOptimum);
+  ASSERT_EQ(run({"--steps", problem}), command_line::kOptimum);
+  const std::string printed = out.str();
+  const std::string fifo = (folder / "pipe").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] {
+    std::ifstream in(fifo, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    received = text.str();
+  });
+  const int status = run({"--steps", "--output", fifo, problem});
+  if (status != command_line::kOptimum) ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+  reader.join();
+  EXPECT_EQ(status, command_line::kOptimum) << err.str();
+  EXPECT_EQ(received, printed);
+  EXPECT_EQ(out.str(), "");
+  // Nothing but the problem and the pipe: no temporary file beside it.
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"p.txt", "pipe"}));
 }
 
 // A textbook problem whose tableaux hold thirds and halves.
@@ -127,11 +157,11 @@ TEST_F(CommandLine, SavedSolutionsWithFractionsWriteFractionsInEveryFormat) {
     text << in.rdbuf();
     return text.str();
   };
-  // LaTeX: \frac, and no decimal third, in the tableaux and in the sensitivity.
+  // LaTeX: \dfrac, and no decimal third, in the tableaux and in the sensitivity.
   const std::string tex = saved("s.tex", true);
-  EXPECT_NE(tex.find("$\\frac{1}{3}$"), std::string::npos);
-  EXPECT_NE(tex.find("$-\\frac{1}{3}$"), std::string::npos);
-  EXPECT_NE(tex.find("2 & $\\frac{3}{2}$ & $6$ & $18$"), std::string::npos) << tex;
+  EXPECT_NE(tex.find("$\\dfrac{1}{3}$"), std::string::npos);
+  EXPECT_NE(tex.find("$-\\dfrac{1}{3}$"), std::string::npos);
+  EXPECT_NE(tex.find("2 & $\\dfrac{3}{2}$ & $6$ & $18$"), std::string::npos) << tex;
   EXPECT_EQ(tex.find("0.333333333333333"), std::string::npos);
   EXPECT_EQ(tex.find("1/3"), std::string::npos);
   EXPECT_NE(saved("d.tex", false).find("0.333333333333333"), std::string::npos);

@@ -3,6 +3,7 @@
 // shows, and files that are never lost.
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/sysmacros.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,11 +12,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <cctype>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/error.h"
@@ -409,7 +413,7 @@ TEST(WorkedSolution, ItsTableauxAreTheOnesTheStepsBoxesShowed) {
 TEST(WorkedSolution, NumbersUseAPointWhateverTheSheetsSeparator) {
   const Shown shown = solveShowing(withComma(kDecimals), ",");
   EXPECT_NE(problem_writer::workedSolutionText(shown.record, SolutionFormat::Text)
-                .find("Minimise z = 0.1 x1 - 0.7 x2 + 0 x3 + 0 x4 - 0.05\n"),
+                .find("Minimise z = 0.1 x1 − 0.7 x2 − 0.05\n"),
             std::string::npos);
   // No decimal comma in the formats whose fields a comma does not separate.
   for (auto format : {SolutionFormat::Text, SolutionFormat::Html, SolutionFormat::Tex}) {
@@ -444,7 +448,7 @@ TEST(WorkedSolution, EveryFormatMarksEachPivotAndNamesItsVariables) {
   const std::string tex = problem_writer::workedSolutionText(shown.record, SolutionFormat::Tex);
   const std::string html = problem_writer::workedSolutionText(shown.record, SolutionFormat::Html);
   const std::string csv = problem_writer::workedSolutionText(shown.record, SolutionFormat::Csv);
-  EXPECT_EQ(count(tex, "\\fbox{"), steps.size());
+  EXPECT_EQ(count(tex.substr(tex.find("\\begin{document}")), "\\fbox{"), steps.size());
   EXPECT_EQ(count(html, "class=\"pivot\""), steps.size());
   EXPECT_EQ(count(csv, "\r\nPivot,"), steps.size());
   for (const auto& step : steps) {
@@ -488,9 +492,12 @@ TEST(WorkedSolution, EveryFormatMarksEachPivotAndNamesItsVariables) {
   for (const std::string* text : {&plain, &html, &csv}) {
     EXPECT_NE(text->find("Starting basis: x3 x4 x5"), std::string::npos);
     EXPECT_NE(text->find("Maximise z = 3 x1 + 5 x2"), std::string::npos);
-    EXPECT_NE(text->find("x[2]=6"), std::string::npos);
+  }
+  for (const std::string* text : {&plain, &html}) {
+    EXPECT_NE(text->find("Optimal solution: x1 = 2, x2 = 6, x3 = 2, x4 = 0, x5 = 0"), std::string::npos) << *text;
     EXPECT_NE(text->find("Value: z = 36"), std::string::npos);
   }
+  EXPECT_NE(csv.find("Variable,Value\r\nx1,2\r\nx2,6\r\nx3,2\r\nx4,0\r\nx5,0\r\nz,36\r\n"), std::string::npos) << csv;
   EXPECT_NE(tex.find("$x_{2} = 6$"), std::string::npos);
 }
 
@@ -538,7 +545,7 @@ TEST(WorkedSolution, TheFractionsViewWritesFractions) {
   EXPECT_NE(decimals.find("0.333333333333333"), std::string::npos);
   EXPECT_EQ(fractions.find("0.333333333333333"), std::string::npos);
   EXPECT_NE(fractions.find("1/3"), std::string::npos);
-  EXPECT_NE(problem_writer::workedSolutionText(shown.record, SolutionFormat::Tex, true).find("\\frac{1}{3}"),
+  EXPECT_NE(problem_writer::workedSolutionText(shown.record, SolutionFormat::Tex, true).find("\\dfrac{1}{3}"),
             std::string::npos);
 }
 
@@ -597,13 +604,15 @@ TEST(WorkedSolution, TheSensitivitySectionFollowsAnOptimumInEveryFormat) {
 
     // LaTeX: a tabular per table, numbers in math, the infinities as \infty.
     const std::string tex = problem_writer::workedSolutionText(shown.record, SolutionFormat::Tex, fractions);
-    const std::string texHalf = fractions ? "\\frac{3}{2}" : "1.5";
-    EXPECT_NE(tex.find("\\subsection*{Sensitivity}\n\\subsubsection*{Constraints}\n\\begin{tabular}{lrrr}\n"
-                       "Row & Shadow price & b from & b to \\\\\n\\hline\n1 & $0$ & $2$ & $+\\infty$ \\\\\n"
-                       "2 & $" + texHalf + "$ & $6$ & $18$ \\\\\n"),
+    const std::string texHalf = fractions ? "\\dfrac{3}{2}" : "1.5";
+    EXPECT_NE(tex.find("\\subsection*{Sensitivity}\n\\subsubsection*{Constraints}\n\\begin{lrbox}{\\tablebox}\n"
+                       "\\begin{tabular}{lrrr}\n\\entrystrut Row & Shadow price & b from & b to \\\\\n\\hline\n"
+                       "\\entrystrut 1 & $0$ & $2$ & $+\\infty$ \\\\\n"
+                       "\\entrystrut 2 & $" + texHalf + "$ & $6$ & $18$ \\\\\n"),
               std::string::npos) << tex;
-    EXPECT_NE(tex.find("\\subsubsection*{Variables}\n\\begin{tabular}{lrrrr}\n"), std::string::npos);
-    EXPECT_NE(tex.find("$x_{4}$ & $0$ & $-" + texHalf + "$ & $-\\infty$ & $" + texHalf + "$ \\\\\n"),
+    EXPECT_NE(tex.find("\\subsubsection*{Variables}\n\\begin{lrbox}{\\tablebox}\n\\begin{tabular}{lrrrr}\n"),
+              std::string::npos);
+    EXPECT_NE(tex.find("\\entrystrut $x_{4}$ & $0$ & $-" + texHalf + "$ & $-\\infty$ & $" + texHalf + "$ \\\\\n"),
               std::string::npos) << tex;
     EXPECT_EQ(tex.find("∞"), std::string::npos);
   }
@@ -649,7 +658,7 @@ TEST_F(Files, TheLatexDocumentBuilds) {
   const Shown shown = solveShowing(kWyndor, ".");
   for (bool fractions : {false, true}) {
     const std::string tex = problem_writer::workedSolutionText(shown.record, SolutionFormat::Tex, fractions);
-    EXPECT_EQ(tex.rfind("\\documentclass{article}", 0), 0u);
+    EXPECT_EQ(tex.rfind("\\documentclass[a4paper]{article}", 0), 0u);
     EXPECT_NE(tex.find("\\begin{document}"), std::string::npos);
     EXPECT_EQ(tex.substr(tex.size() - 15), "\\end{document}\n");
     int depth = 0;
@@ -733,6 +742,75 @@ TEST_F(Files, WritingReplacesTheFileAndKeepsItsPermissions) {
   problem_writer::writeFileAtomically(path("link.txt"), "through the link");
   EXPECT_TRUE(fs::is_symlink(folder / "link.txt"));
   EXPECT_EQ(readFile(path("target.txt")), "through the link");
+}
+
+TEST_F(Files, APipeOrADeviceIsWrittenIntoWithNoTemporaryFile) {
+  const std::string fifo = path("pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] { received = readFile(fifo); });
+  try {
+    problem_writer::writeFileAtomically(fifo, "through the pipe");
+  } catch (const core::Error& e) {
+    ADD_FAILURE() << e.message();
+    ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));  // lets the reader go
+  }
+  reader.join();
+  EXPECT_EQ(received, "through the pipe");
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_EQ(names(), std::vector<std::string>{"pipe"});
+
+  // A device is written, never renamed over.
+  problem_writer::writeFileAtomically("/dev/null", "nothing kept");
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+TEST_F(Files, ADiskIsNotWrittenInto) {
+  if (::geteuid() != 0) GTEST_SKIP() << "making a device node needs root";
+  // A node of a device that no driver serves (major 240 is for local use):
+  // were it opened, the open would fail with "I/O error 6".
+  const std::string disk = "/dev/shm/simplex-disk-" + std::to_string(::getpid());
+  ASSERT_EQ(::mknod(disk.c_str(), S_IFBLK | 0600, ::makedev(240, 0)), 0) << std::strerror(errno);
+  std::string message;
+  try {
+    problem_writer::writeFileAtomically(disk, "text");
+  } catch (const core::Error& e) {
+    message = e.message();
+  }
+  const bool stillADisk = fs::is_block_file(disk);
+  ::unlink(disk.c_str());
+  EXPECT_EQ(message, "Not a regular file");
+  EXPECT_TRUE(stillADisk);
+}
+
+TEST_F(Files, ADescriptorsNameIsWrittenIntoAndNeverReplaced) {
+  // What the shell's ">>" gave as standard output: the text follows what the
+  // file holds, in the same file.
+  write("log.txt", "before\n");
+  const int fd = ::open(path("log.txt").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  struct stat before {};
+  ASSERT_EQ(::stat(path("log.txt").c_str(), &before), 0);
+  for (const std::string name : {"/dev/fd/", "/proc/self/fd/"}) {
+    problem_writer::writeFileAtomically(name + std::to_string(fd), name + "\n");
+  }
+  struct stat after {};
+  ASSERT_EQ(::stat(path("log.txt").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(readFile(path("log.txt")), "before\n/dev/fd/\n/proc/self/fd/\n");
+  ::close(fd);
+
+  // A link to a closed descriptor is not a dangling link to replace.
+  fs::create_symlink("/proc/self/fd/" + std::to_string(fd), folder / "closed");
+  std::string message;
+  try {
+    problem_writer::writeFileAtomically(path("closed"), "text");
+  } catch (const core::Error& e) {
+    message = e.message();
+  }
+  EXPECT_EQ(message, "File not found");
+  EXPECT_TRUE(fs::is_symlink(folder / "closed"));
+  EXPECT_EQ(names(), (std::vector<std::string>{"closed", "log.txt"}));
 }
 
 TEST_F(Files, AFailedWriteLeavesTheOldFileWholeAndNoTemporaryFile) {

@@ -205,7 +205,8 @@ QString difference(const teach::SheetState& a, const teach::SheetState& b) {
   auto grid = [&](const char* name, const teach::GridState& x, const teach::GridState& y) {
     if (x.cols != y.cols || x.rows != y.rows) found << QString("%1 size").arg(name);
     for (const auto* g : {&x, &y}) {
-      for (const auto& [at, text] : g->cells) {
+      for (const auto& cell : g->cells) {
+        const auto& at = cell.first;  // a plain name: clang 14 captures no structured binding
         const auto in = [&](const teach::GridState& h) { auto f = h.cells.find(at); return f == h.cells.end() ? std::string("") : f->second; };
         if (in(x) != in(y)) found << QString("%1(%2,%3) %4/%5").arg(name).arg(at.second).arg(at.first).arg(QString::fromStdString(in(x)), QString::fromStdString(in(y)));
       }

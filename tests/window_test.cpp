@@ -588,6 +588,42 @@ class WindowTest : public QObject {
     QCOMPARE(other.findChild<QLineEdit*>("pocR")->text(), QString("3"));
   }
 
+  void saveInputProposesTheProblemTypesEnding() {
+    QTemporaryDir folder;
+    TForm1 form;
+    form.show();
+    typeWyndor(form.sheet());
+    QString suffix, proposed, selected;
+    answering(
+        form, [&] { form.findChild<QPushButton*>("Button2")->click(); },
+        [&](QFileDialog* dialog) {
+          suffix = dialog->defaultSuffix();
+          if (auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit")) {
+            proposed = edit->text();
+            selected = edit->selectedText();
+          }
+          dialog->selectFile(folder.filePath("wyndor"));  // typed without an ending
+          QMetaObject::invokeMethod(dialog, "accept");
+        });
+    QCOMPARE(suffix, QString("simplex"));
+    QCOMPARE(proposed, QString("problem.simplex"));
+    QCOMPARE(selected, QString("problem"));  // typing replaces the name and keeps the ending
+    QFile file(folder.filePath("wyndor.simplex"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readLine(), QByteArray("max\n"));
+
+    // A worked solution takes the ending its format needs: none is added.
+    answering(form, [&] { form.findChild<QPushButton*>("Button3")->click(); });
+    suffix = "unset";
+    answering(
+        form, [&] { form.findChild<QPushButton*>("Button5")->click(); },
+        [&](QFileDialog* dialog) {
+          suffix = dialog->defaultSuffix();
+          dialog->reject();
+        });
+    QCOMPARE(suffix, QString());
+  }
+
   void saveSolutionIsEnabledOnceASolveHasFinished() {
     QTemporaryDir folder;
     TForm1 form;
@@ -611,7 +647,7 @@ class WindowTest : public QObject {
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
     QVERIFY(text.startsWith("Worked solution\r\n"));
-    QVERIFY(text.contains("Value: z = 36"));
+    QVERIFY(text.contains("\r\nz,36\r\n"));
     QCOMPARE(text.count("\r\nPivot,"), 2);  // the two steps whose boxes the solve showed
   }
 

@@ -25,6 +25,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cstring>
 #include <memory>
 
 #include "core/error.h"
@@ -442,6 +443,8 @@ void TForm1::Button3Click() {
 }
 
 void TForm1::Button2Click() {
+  savingProblem_ = true;
+  const auto done = qScopeGuard([this] { savingProblem_ = false; });
   // A tableau of the problem the sheet came from saves that problem, not
   // the tableau read as one.
   if (const std::optional<lp::Program> kept = teaching_->programToSave()) {
@@ -516,6 +519,15 @@ std::optional<std::string> TForm1::askSaveFileName(const std::string& initialFol
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDirectory(QString::fromStdString(initialFolder));
   if (auto* name = dialog.findChild<QLineEdit*>("fileNameEdit")) name->setText(lastSavedPath_);
+  if (savingProblem_) {
+    // A problem file has its own type, by this ending: a name typed without
+    // one gets it, and a problem not saved before is proposed with it.
+    dialog.setDefaultSuffix("simplex");
+    if (auto* name = dialog.findChild<QLineEdit*>("fileNameEdit"); name && lastSavedPath_.isEmpty()) {
+      name->setText("problem.simplex");
+      name->setSelection(0, int(std::strlen("problem")));
+    }
+  }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   lastSavedPath_ = dialog.selectedFiles().constFirst();
   return QFile::encodeName(lastSavedPath_).toStdString();

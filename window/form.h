@@ -120,6 +120,7 @@ class TForm1 : public QWidget, private core::UserDialogs {
   std::string separator_;
   QString lastOpenedPath_;
   QString lastSavedPath_;
+  bool savingProblem_ = false;  // the save dialog asks for a problem file's name
   double scale_ = 1;
   bool placed_ = false;
   bool closeAsked_ = false;
