@@ -6,6 +6,9 @@
 #include <sstream>
 #include <vector>
 
+#include "graph/picture.h"
+#include "graph/svg.h"
+#include "graph/tikz.h"
 #include "number_text/exact_text.h"
 #include "number_text/number_text.h"
 #include "teach/sensitivity.h"
@@ -309,6 +312,13 @@ std::string htmlText(const WorkedSolution& ws, bool fractions) {
     out << "<li>" << escapeHtml(line) << "</li>\n";
   }
   out << "</ul>\n";
+  // The picture of a problem in two non-basic variables, inline.
+  if (const auto picture = graph::pictureOfSolve(ws)) {
+    graph::SvgOptions svg;
+    svg.standalone = false;
+    svg.fractions = fractions;
+    out << "<h2>Graph</h2>\n<div class=\"graph\">\n" << graph::svgText(*picture, svg) << "</div>\n";
+  }
   for (const Section& s : sectionsOf(ws)) {
     const Table& t = s.table;
     out << "<h2>" << escapeHtml(s.title) << "</h2>\n<table>\n<tr>";
@@ -389,8 +399,10 @@ std::string texVariables(const std::string& text) {
 std::string texText(const WorkedSolution& ws, bool fractions) {
   auto number = [&](const lp::Rational& x) { return "$" + texNumber(numberText(x, fractions)) + "$"; };
   std::ostringstream out;
+  const auto picture = graph::pictureOfSolve(ws);
   out << "\\documentclass{article}\n\\usepackage[T1]{fontenc}\n\\usepackage{amsmath}\n"
-         "\\begin{document}\n\\section*{Worked solution}\n\\subsection*{Problem}\n"
+      << (picture ? "\\usepackage{tikz}\n" : "")
+      << "\\begin{document}\n\\section*{Worked solution}\n\\subsection*{Problem}\n"
          "\\begin{itemize}\n";
   for (const auto& line : problemLines(ws.program, number, " ")) {
     std::string text = texVariables(line);
@@ -398,6 +410,7 @@ std::string texText(const WorkedSolution& ws, bool fractions) {
     out << "\\item " << text << "\n";
   }
   out << "\\end{itemize}\n";
+  if (picture) out << "\\subsection*{Graph}\n" << graph::tikzText(*picture) << "\n";
   for (const Section& s : sectionsOf(ws)) {
     const Table& t = s.table;
     out << "\\subsection*{" << s.title << "}\n\\begin{tabular}{l|"
