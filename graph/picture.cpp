@@ -338,6 +338,14 @@ std::string noPictureReason(int numR, int numS) {
   return "The graph needs a starting basis of independent columns.";
 }
 
+std::string proofText(const std::vector<int>& rows) {
+  std::string text = rows.size() == 1 ? "row " : "rows ";
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    text += (k ? (k + 1 == rows.size() ? " and " : ", ") : "") + std::to_string(rows[k]);
+  }
+  return text + (rows.size() == 1 ? " leaves no point" : " leave no point");
+}
+
 std::string exactText(const Rational& x, bool fractions, std::string_view separator) {
   if (!fractions) {
     try {

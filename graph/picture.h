@@ -109,6 +109,10 @@ struct Picture {
 //   "The graph needs a starting basis of independent columns."
 [[nodiscard]] std::string noPictureReason(int numR, int numS);
 
+// The rows that prove a region empty, in words:
+//   {1} -> "row 1 leaves no point";  {1, 2, 3} -> "rows 1, 2 and 3 leave no point"
+[[nodiscard]] std::string proofText(const std::vector<int>& rows);
+
 // A value exactly, as the graph's tables and texts show it: in the fractions
 // view "p/q" in lowest terms (a whole number as itself); otherwise the grids'
 // decimal text when that is the value exactly, else "p/q".

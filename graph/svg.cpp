@@ -46,12 +46,7 @@ struct Xy {
 std::string pictureDescription(const Picture& pic, bool fractions) {
   std::string text = "Axes " + pic.uName() + " across, " + pic.vName() + " up. ";
   if (pic.empty) {
-    text += "The region is empty: ";
-    text += pic.proof.size() == 1 ? "row " : "rows ";
-    for (std::size_t k = 0; k < pic.proof.size(); ++k) {
-      text += (k ? (k + 1 == pic.proof.size() ? " and " : ", ") : "") + std::to_string(pic.proof[k]);
-    }
-    text += " leave no point.";
+    text += "The region is empty: " + proofText(pic.proof) + ".";
   } else {
     text += "Region vertices: ";
     for (std::size_t k = 0; k < pic.vertices.size(); ++k) {

@@ -386,6 +386,9 @@ TEST(GraphText, ExactInBothViews) {
   EXPECT_EQ(graph::exactText(q("5/2"), true, ","), "5/2");
   EXPECT_EQ(graph::exactText(q("-3"), false, ","), "-3");
   EXPECT_EQ(graph::exactText(q("-3"), true, "."), "-3");
+  EXPECT_EQ(graph::proofText({1}), "row 1 leaves no point");
+  EXPECT_EQ(graph::proofText({1, 2}), "rows 1 and 2 leave no point");
+  EXPECT_EQ(graph::proofText({1, 2, 3}), "rows 1, 2 and 3 leave no point");
   EXPECT_EQ(graph::texName("x12"), "x_{12}");
   EXPECT_EQ(graph::texName("profit_a"), "\\mathit{profit\\_a}");
 }

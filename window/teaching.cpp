@@ -376,6 +376,7 @@ void Teaching::solve(core::UserDialogs& dialogs, tableau::SolveHooks hooks) {
   hooks.fractions = fractions_;
   hooks.onStep = [&](const lp::Step& step, const tableau::Tableau& t) {
     steps.push_back(shown(t, false, resume));
+    emit shownTableauChanged(&t.program, &t.exact);
     if (windowStep) windowStep(step, t);
   };
   auto finish = [&](bool completed) {
@@ -546,7 +547,12 @@ void Teaching::showSensitivity() {
   });
 }
 
-void Teaching::updateActions() { sensitivityAction_->setEnabled(atOptimum()); }
+void Teaching::updateActions() {
+  sensitivityAction_->setEnabled(atOptimum());
+  const bool inForce = recorded_.display && recorded_.snap.current.useShown();
+  emit shownTableauChanged(inForce ? &recorded_.display->program : nullptr,
+                           inForce ? &*recorded_.snap.current.shown : nullptr);
+}
 
 void Teaching::redisplay(Point& p) {
   if (!p.display) return;
