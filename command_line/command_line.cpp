@@ -93,7 +93,6 @@ int graphFile(const Options& o) {
   hooks.record = &record;
   const int numR = sheet.UpDownR.position();
   const int numS = sheet.UpDownS.position();
-  if (graph::nonBasicCount(numR, numS) != 2) throw core::Error(graph::noPictureReason(numR, numS));
   tableau::Button3Click(t, sheet, dialogs, kSeparator, hooks);
   if (t.inputError) {
     throw core::Error(dialogs.messages.empty() ? "The basis is incomplete" : dialogs.messages.front());

@@ -299,6 +299,51 @@ class GraphWindowTest : public QObject {
     QCOMPARE(g->verticesTable()->item(0, 0)->toolTip(), QString("outside the region"));
   }
 
+  void anUnboundedSolveIsMarkedAlongItsProvingColumn() {
+    TForm1 form;
+    showActive(form);
+    // max x1; x1 - x2 + x3 = 1, -x2 + x4 = 2: x1 enters, then x2 has no
+    // positive entry; raising it moves (1, 0) along (1, 1).
+    sheet::Sheet& s = form.sheet();
+    sheet::ChangeMatrix(s, 2, 4);
+    s.RadioGroup1.setItemIndex(1);
+    const char* a[2][5] = {{"1", "-1", "1", "0", "1"}, {"0", "-1", "0", "1", "2"}};
+    for (int j = 1; j <= 4; ++j) s.StringGrid3.setCell(j, 0, j == 1 ? "1" : "0");
+    for (int i = 1; i <= 2; ++i) {
+      for (int j = 1; j <= 4; ++j) s.StringGrid1.setCell(j, i, a[i - 1][j - 1]);
+      s.StringGrid4.setCell(0, i, a[i - 1][4]);
+      s.StringGrid2.setCell(0, i, std::to_string(i + 2));
+    }
+    teachingOf(form)->recordTyping();
+    window::GraphWindow* g = openGraph(form);
+    QVERIFY(g);
+    answering([&] { form.findChild<QPushButton*>("Button3")->click(); });
+    const auto& pic = g->canvas()->picture();
+    QVERIFY(pic && pic->unboundedFrom && pic->unboundedDirection);
+    QVERIFY(*pic->unboundedFrom == (graph::Point{1, 0}));
+    QVERIFY(*pic->unboundedDirection == (graph::Point{1, 1}));
+    QCOMPARE(g->note()->text(), QString("The region is unbounded."));
+  }
+
+  void aSheetThatDoesNotBuildSaysWhy() {
+    TForm1 form;
+    showActive(form);
+    putThirds(form);
+    window::GraphWindow* g = openGraph(form);
+    QVERIFY(g);
+    QCOMPARE(g->regionTable()->rowCount(), 4);
+    form.sheet().StringGrid2.setCell(0, 2, "");
+    teachingOf(form)->recordTyping();
+    QCOMPARE(g->note()->text(), QString("The sheet's basis is not complete."));
+    QCOMPARE(g->regionTable()->rowCount(), 0);
+    form.sheet().StringGrid2.setCell(0, 2, "4");
+    form.sheet().StringGrid1.setCell(1, 1, "x");
+    teachingOf(form)->recordTyping();
+    QCOMPARE(g->note()->text(),
+             QString("The sheet does not hold a problem that builds: 'x' is not a valid floating point value."));
+    QVERIFY(!g->saveButton()->isEnabled());
+  }
+
   void savePictureWritesSvgOrPngByTheName() {
     TForm1 form;
     showActive(form);

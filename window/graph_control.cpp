@@ -110,7 +110,6 @@ void GraphControl::refresh() {
 }
 
 void GraphControl::open() {
-  if (!action_->isEnabled()) return;
   if (!window_) {
     window_ = new GraphWindow(&form_);
     // Beside the main window: on its right where the screen has room, else on its left.
