@@ -3,6 +3,8 @@
 // writers (SVG, TikZ) and the window's painting share it.
 #pragma once
 
+#include <vector>
+
 #include "graph/picture.h"
 
 namespace graph {
@@ -22,6 +24,33 @@ struct Canvas {
     const double up = Rational((v - frame.v0) / (frame.v1 - frame.v0)).get_d();
     return yDown ? top + height * (1 - up) : top + height * up;
   }
+};
+
+// Places the rows' names so that none covers another: a name whose box
+// meets one placed before moves away, one height at a time (down on a
+// surface whose y grows downwards, else up), at most ten times.
+class LabelPlaces {
+ public:
+  // The y at which the box (x, y, width, height), y its top edge on a
+  // y-down surface (its bottom edge otherwise), meets no box placed before;
+  // that box is then placed.
+  double place(double x, double y, double width, double height, bool yDown) {
+    for (int tries = 0; tries < 10 && meetsAny(x, y, width, height); ++tries) y += yDown ? height : -height;
+    placed_.push_back({x, y, width, height});
+    return y;
+  }
+
+ private:
+  struct Box {
+    double x, y, width, height;
+  };
+  [[nodiscard]] bool meetsAny(double x, double y, double width, double height) const {
+    for (const Box& b : placed_) {
+      if (x < b.x + b.width && b.x < x + width && y < b.y + b.height && b.y < y + height) return true;
+    }
+    return false;
+  }
+  std::vector<Box> placed_;
 };
 
 }  // namespace graph

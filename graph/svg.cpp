@@ -134,6 +134,7 @@ std::string svgText(const Picture& pic, const SvgOptions& o) {
       << "\" font-style=\"italic\">" << escapeXml(pic.vName()) << "</text>\n";
 
   // The rows' lines and their names.
+  LabelPlaces labels;
   for (const Line& line : pic.lines) {
     if (!line.segment) continue;
     const Xy a = at((*line.segment)[0]);
@@ -144,11 +145,15 @@ std::string svgText(const Picture& pic, const SvgOptions& o) {
         << (line.proves ? "3" : "1.5") << "\"" << (line.proves ? " stroke-dasharray=\"8 4\"" : "") << " />\n";
     // The name near the end that lies higher up or further right.
     const Xy end = (b.y < a.y || (b.y == a.y && b.x > a.x)) ? b : a;
-    // Kept inside the plot near its right edge.
+    // Kept inside the plot near its right edge, and off the names placed before.
+    const std::string name = pic.names[line.variable] + " = 0";
+    const double width = 7.0 * static_cast<double>(name.size());
     const bool nearRight = end.x > c.left + c.width - 48;
-    out << "<text class=\"label\" x=\"" << num(nearRight ? end.x - 4 : end.x + 4) << "\" y=\"" << num(end.y + 14)
+    const double x = nearRight ? end.x - 4 - width : end.x + 4;
+    const double top = labels.place(x, end.y + 2, width, 14, true);
+    out << "<text class=\"label\" x=\"" << num(nearRight ? end.x - 4 : end.x + 4) << "\" y=\"" << num(top + 12)
         << "\"" << (nearRight ? " text-anchor=\"end\"" : "") << " fill=\""
-        << (line.proves ? "#c00000" : "#333333") << "\">" << escapeXml(pic.names[line.variable]) << " = 0</text>\n";
+        << (line.proves ? "#c00000" : "#333333") << "\">" << escapeXml(name) << "</text>\n";
   }
 
   // The level line and the direction that improves z.

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 
@@ -75,6 +76,7 @@ std::string tikzText(const Picture& pic, double widthCm, double heightCm) {
       << texName(pic.uName()) << "$};\n";
   out << "\\draw[thick, ->] " << at(Point{0, f.v0}) << " -- " << at(Point{0, f.v1}) << " node[above left] {$"
       << texName(pic.vName()) << "$};\n";
+  LabelPlaces labels;
   for (const Line& line : pic.lines) {
     if (!line.segment) continue;
     const Point& a = (*line.segment)[0];
@@ -82,8 +84,16 @@ std::string tikzText(const Picture& pic, double widthCm, double heightCm) {
     // The name at the end that lies higher up, or further right.
     const bool bLast = b.v > a.v || (b.v == a.v && b.u > a.u);
     out << "\\draw[" << (line.proves ? "red, very thick, dashed" : "black!70") << "] " << at(bLast ? a : b)
-        << " -- " << at(bLast ? b : a) << " node[pos=1, below right, inner sep=1pt] {$"
-        << texName(pic.names[line.variable]) << " = 0$};\n";
+        << " -- " << at(bLast ? b : a) << ";\n";
+    // The name below the end, off the names placed before (in centimetres,
+    // y negated so that "down" grows), kept inside near the right edge.
+    const Point& end = bLast ? b : a;
+    const std::string& name = pic.names[line.variable];
+    const double width = 0.2 * static_cast<double>(name.size() + 4);
+    const double x = std::min(c.x(end.u) + 0.05, c.width - width);
+    const double top = -labels.place(x, -(c.y(end.v) - 0.05), width, 0.4, true);
+    out << "\\node[anchor=north west, inner sep=1pt" << (line.proves ? ", red" : "") << "] at (" << cm(x) << ", "
+        << cm(top) << ") {$" << texName(name) << " = 0$};\n";
   }
   if (pic.level) {
     out << "\\draw[brown, densely dashed] " << at((*pic.level)[0]) << " -- " << at((*pic.level)[1]) << ";\n";

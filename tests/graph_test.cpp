@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "graph/canvas.h"
 #include "graph/path.h"
 #include "graph/picture.h"
 #include "graph/plane.h"
@@ -377,6 +378,18 @@ TEST(GraphPath, FollowsStepsUndoAndANewProblem) {
   path.clear();
   graph::followPath(path, w[0], w[1]);
   EXPECT_EQ(path, (std::vector{w[0], w[1]}));
+}
+
+TEST(GraphLabels, ANameMovesOffTheNamesPlacedBefore) {
+  graph::LabelPlaces places;
+  EXPECT_EQ(places.place(10, 20, 40, 14, true), 20);
+  EXPECT_EQ(places.place(30, 25, 40, 14, true), 39);   // meets the first: one height down
+  // Meets the first at 20, the second (39 ... 53) at 34 and 48: 62.
+  EXPECT_EQ(places.place(20, 20, 40, 14, true), 62);
+  EXPECT_EQ(places.place(100, 20, 40, 14, true), 20);  // clear of them all
+  graph::LabelPlaces up;
+  EXPECT_EQ(up.place(0, 0, 1, 1, false), 0);
+  EXPECT_EQ(up.place(0, 0, 1, 1, false), -1);  // y grows upwards: "away" is down, y falls
 }
 
 TEST(GraphText, ExactInBothViews) {

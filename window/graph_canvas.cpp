@@ -118,7 +118,8 @@ void GraphCanvas::paint(QPainter& p, const QRect& area) const {
   p.setPen(QPen(text, 1.5));
   arrow(p, QPointF(plot.left(), c.y(0)), QPointF(plot.right(), c.y(0)), 8);
   arrow(p, QPointF(c.x(0), plot.bottom()), QPointF(c.x(0), plot.top()), 8);
-  // The rows' lines.
+  // The rows' lines, their names off each other.
+  graph::LabelPlaces labels;
   for (const graph::Line& line : pic.lines) {
     if (!line.segment) continue;
     const QPointF a = at((*line.segment)[0]);
@@ -133,7 +134,8 @@ void GraphCanvas::paint(QPainter& p, const QRect& area) const {
     const QString label = qText(pic.names[line.variable] + " = 0");
     const double w = metrics.horizontalAdvance(label);
     const double x = end.x() + w + 6 > plot.right() ? end.x() - w - 4 : end.x() + 4;
-    p.drawText(QPointF(x, end.y() + metrics.ascent() + 2), label);
+    const double top = labels.place(x, end.y() + 2, w, metrics.height(), true);
+    p.drawText(QPointF(x, top + metrics.ascent()), label);
   }
   // The level line and the direction that improves z.
   if (pic.level) {
