@@ -395,6 +395,22 @@ class GraphWindowTest : public QObject {
     QCOMPARE(colourAt("9/2", "1/2"), base);
     // The current point (the origin) is drawn over it: a filled circle.
     QVERIFY(colourAt("0", "0") != base);
+
+    // A high-contrast palette: the drawing takes its colours from it.
+    QPalette contrast = g->canvas()->palette();
+    contrast.setColor(QPalette::Base, Qt::black);
+    contrast.setColor(QPalette::Text, Qt::white);
+    contrast.setColor(QPalette::Highlight, Qt::yellow);
+    g->canvas()->setPalette(contrast);
+    const QImage dark = g->canvas()->grab().toImage();
+    auto darkAt = [&](const char* u, const char* v) {
+      const QPointF at = g->canvas()->pointAt(graph::Point{lp::Rational(u), lp::Rational(v)}) * scale;
+      return dark.pixelColor(at.toPoint());
+    };
+    QCOMPARE(darkAt("9/2", "1/2"), QColor(Qt::black));
+    const QColor region = darkAt("5/2", "5/2");
+    QVERIFY(region.red() > 0 && region.green() > 0 && region.blue() == 0);  // yellow over black
+    QCOMPARE(darkAt("0", "0"), QColor(Qt::yellow));  // the point inside, filled
     QCOMPARE(image.pixelColor(1, 1), base);
   }
 };
