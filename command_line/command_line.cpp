@@ -4,6 +4,8 @@
 
 #include "core/error.h"
 #include "core/user_dialogs.h"
+#include "graph/picture.h"
+#include "graph/svg.h"
 #include "problem_file/loader.h"
 #include "problem_file/sheet_reader.h"
 #include "problem_writer/atomic_file.h"
@@ -80,6 +82,27 @@ int steps(const Options& o, std::ostream& out) {
   return record.outcome.verdict == lp::Verdict::Optimal ? kOptimum : kNoOptimum;
 }
 
+// The picture of FILE's solve as SVG; a problem without one fails with the reason.
+int graphFile(const Options& o) {
+  sheet::Sheet sheet;
+  tableau::Tableau t;
+  loadSheet(o.file, sheet, t);
+  CollectingDialogs dialogs;
+  tableau::WorkedSolution record;
+  tableau::SolveHooks hooks;
+  hooks.record = &record;
+  const int numR = sheet.UpDownR.position();
+  const int numS = sheet.UpDownS.position();
+  tableau::Button3Click(t, sheet, dialogs, kSeparator, hooks);
+  if (t.inputError) {
+    throw core::Error(dialogs.messages.empty() ? "The basis is incomplete" : dialogs.messages.front());
+  }
+  const auto picture = graph::pictureOfSolve(record);
+  if (!picture) throw core::Error(graph::noPictureReason(numR, numS));
+  problem_writer::writeFileAtomically(o.output, graph::svgText(*picture));
+  return record.outcome.verdict == lp::Verdict::Optimal ? kOptimum : kNoOptimum;
+}
+
 int exportFile(const Options& o) {
   sheet::Sheet sheet;
   tableau::Tableau t;
@@ -94,6 +117,7 @@ std::string helpText() {
   return "Usage: Simplex [FILE]\n"
          "       Simplex --steps [--format tex|html|csv|txt] [--fractions] [--output OUT] FILE\n"
          "       Simplex --export OUT FILE\n"
+         "       Simplex --graph OUT FILE\n"
          "       Simplex --help | --version\n"
          "\n"
          "Works a linear program by the simplex method in tableau form.\n"
@@ -106,6 +130,8 @@ std::string helpText() {
          "  --output OUT       write the worked solution to OUT instead of standard output\n"
          "  --export OUT FILE  write the problem FILE to OUT: .lp CPLEX LP, .mps free MPS,\n"
          "                     any other name the problem file format\n"
+         "  --graph OUT FILE   solve FILE and write its picture (region, path) to OUT as SVG;\n"
+         "                     FILE must have two non-basic variables\n"
          "  --help             show this text\n"
          "  --version          show the version\n"
          "\n"
@@ -117,6 +143,7 @@ Options parseArguments(const std::vector<std::string>& args, bool toolkitHasTake
   Options o;
   std::vector<std::string> files;
   bool steps = false;
+  bool graphAsked = false;
   std::string toolkitOption;
   for (std::size_t k = 0; k < args.size(); ++k) {
     const std::string& a = args[k];
@@ -149,6 +176,11 @@ Options parseArguments(const std::vector<std::string>& args, bool toolkitHasTake
     } else if (a == "--export") {
       if (!value(o.output) || o.output.empty()) return usage("--export needs a file name");
       o.mode = Mode::Export;
+    } else if (a == "--graph") {
+      if (!value(o.output) || o.output.empty()) return usage("--graph needs a file name");
+      if (o.mode == Mode::Export) return usage("--graph and --export do not go together");
+      o.mode = Mode::Graph;
+      graphAsked = true;
     } else if (a == "--") {
       files.insert(files.end(), args.begin() + static_cast<long>(k) + 1, args.end());
       break;
@@ -162,6 +194,9 @@ Options parseArguments(const std::vector<std::string>& args, bool toolkitHasTake
     }
   }
   if (steps && o.mode == Mode::Export) return usage("--steps and --export do not go together");
+  if (graphAsked && o.mode != Mode::Graph) return usage("--graph and --export do not go together");
+  if (steps && o.mode == Mode::Graph) return usage("--steps and --graph do not go together");
+  if (o.mode == Mode::Graph && (o.format || o.fractions)) return usage("--format and --fractions go with --steps");
   if (steps) o.mode = Mode::Steps;
   if (!toolkitOption.empty()) {
     // The toolkit's options ("-platform offscreen") are the window's; it reads
@@ -197,9 +232,11 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
       return kFailure;
     case Mode::Steps:
     case Mode::Export:
+    case Mode::Graph:
       break;
   }
   try {
+    if (o.mode == Mode::Graph) return graphFile(o);
     return o.mode == Mode::Steps ? steps(o, out) : exportFile(o);
   } catch (const core::Error& e) {
     err << "Simplex: " << core::errorDisplayText(e.message()) << '\n';

@@ -5,6 +5,8 @@
 //   Simplex --steps [--format tex|html|csv|txt] [--fractions] [--output OUT] FILE
 //                                        loads, solves and prints the worked solution
 //   Simplex --export OUT FILE            writes FILE in the format OUT's name picks
+//   Simplex --graph OUT FILE             solves FILE and writes its picture to OUT as SVG
+//                                        (a problem in two non-basic variables)
 //   Simplex --help | --version
 //
 // Exit status: 0 an optimum (or a file written), 1 "No optimal solution", 2
@@ -21,12 +23,12 @@
 
 namespace command_line {
 
-enum class Mode { Window, Steps, Export, Help, Version, Usage };
+enum class Mode { Window, Steps, Export, Graph, Help, Version, Usage };
 
 struct Options {
   Mode mode = Mode::Window;
   std::string file;                                       // FILE; "" for none (the window)
-  std::string output;                                     // --output OUT, --export OUT; "" for standard output
+  std::string output;                                     // --output OUT, --export OUT, --graph OUT; "" for standard output
   std::optional<problem_writer::SolutionFormat> format;   // --format; else OUT's name, else text
   bool fractions = false;                                 // --fractions
   std::string usage;                                      // Mode::Usage: what is wrong

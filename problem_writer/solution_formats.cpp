@@ -7,6 +7,9 @@
 #include <sstream>
 #include <vector>
 
+#include "graph/picture.h"
+#include "graph/svg.h"
+#include "graph/tikz.h"
 #include "number_text/exact_text.h"
 #include "number_text/number_text.h"
 #include "teach/sensitivity.h"
@@ -430,6 +433,13 @@ std::string htmlText(const WorkedSolution& ws, bool fractions) {
     for (auto k = zRow.find(name); k != std::string::npos; k = zRow.find(name, k + sub.size())) zRow.replace(k, 3, sub);
   }
   out << "<p>" << zRow << "</p>\n";
+  // The picture of a problem in two non-basic variables, inline.
+  if (const auto picture = graph::pictureOfSolve(ws)) {
+    graph::SvgOptions svg;
+    svg.standalone = false;
+    svg.fractions = fractions;
+    out << "<h2>Graph</h2>\n<div class=\"graph\">\n" << graph::svgText(*picture, svg) << "</div>\n";
+  }
   const auto sections = sectionsOf(ws);
   for (std::size_t k = 0; k < sections.size(); ++k) {
     const Section& s = sections[k];
@@ -572,9 +582,11 @@ std::string texText(const WorkedSolution& ws, bool fractions) {
   for (const Section& s : sections) wide = wide || texWidth(s.table, fractions) > kPortraitTextWidth;
 
   std::ostringstream out;
+  const auto picture = graph::pictureOfSolve(ws);
   out << "\\documentclass[a4paper]{article}\n\\usepackage[T1]{fontenc}\n\\usepackage{lmodern}\n"
          "\\usepackage{amsmath}\n\\usepackage{graphicx}\n\\usepackage[margin=2cm]{geometry}\n"
-         "\\IfFileExists{pdflscape.sty}{\\usepackage{pdflscape}}{\\usepackage{lscape}}\n"
+      << (picture ? "\\usepackage{tikz}\n" : "")
+      << "\\IfFileExists{pdflscape.sty}{\\usepackage{pdflscape}}{\\usepackage{lscape}}\n"
          "% Every row of a table is as tall as its tallest entry, a boxed pivot,\n"
          "% with room to spare, so that no entry touches a rule.\n"
          "\\newsavebox{\\tallestentry}\n"
@@ -596,6 +608,7 @@ std::string texText(const WorkedSolution& ws, bool fractions) {
          "\\begin{itemize}\n";
   for (const auto& line : problemLines(ws.program, words)) out << "\\item " << line << "\n";
   out << "\\end{itemize}\n" << zRowSentence(ws.program.maximise, words) << "\n\n";
+  if (picture) out << "\\subsection*{Graph}\n" << graph::tikzText(*picture) << "\n";
   // Tableaux wider than the text go on landscape pages, together.
   if (wide) out << "\\begin{landscape}\n";
   for (const Section& s : sections) {

@@ -268,3 +268,63 @@ TEST_F(CommandLine, HelpVersionAndUsage) {
 }
 
 }  // namespace
+
+namespace {
+
+std::size_t occurrences(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+std::string contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST_F(CommandLine, GraphWritesThePictureOfTheSolveAsSvg) {
+  const std::string problem = write("p.txt", kOptimum);
+  const std::string svg = (folder / "p.svg").string();
+  EXPECT_EQ(run({"--graph", svg, problem}), command_line::kOptimum) << err.str();
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(err.str(), "");
+  const std::string picture = contents(svg);
+  EXPECT_EQ(picture.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ", 0), 0u);
+  EXPECT_EQ(occurrences(picture, "<polygon class=\"region\""), 1u);
+  // One marker per tableau of the worked solution.
+  ASSERT_EQ(run({"--steps", problem}), command_line::kOptimum);
+  EXPECT_EQ(occurrences(picture, "class=\"marker "), occurrences(out.str(), "\nTableau "));
+  EXPECT_GE(occurrences(picture, "class=\"marker "), 2u);
+
+  EXPECT_EQ(run({"--graph", svg, write("u.txt", kUnbounded)}), command_line::kNoOptimum) << err.str();
+  EXPECT_NE(contents(svg).find(">unbounded</text>"), std::string::npos);
+}
+
+TEST_F(CommandLine, GraphOfAProblemWithoutAPictureFailsAndWritesNothing) {
+  // Two rows over five variables: three non-basic variables.
+  const std::string wide = write("wide.txt", "min\n2 5\n1 1 1 0 0 0\n1 1 1 1 0 4\n1 0 0 0 1 6\n4 5\n");
+  EXPECT_EQ(run({"--graph", (folder / "w.svg").string(), wide}), command_line::kFailure);
+  EXPECT_EQ(err.str(), "Simplex: The graph needs two non-basic variables; this problem has 3.\n");
+  EXPECT_FALSE(fs::exists(folder / "w.svg"));
+  EXPECT_EQ(run({"--graph", (folder / "m.svg").string(), (folder / "missing.txt").string()}),
+            command_line::kFailure);
+  EXPECT_EQ(err.str(), "Simplex: File not found.\n");
+}
+
+TEST(CommandLineArguments, GraphTakesItsFileAndNoFormat) {
+  const auto o = command_line::parseArguments({"--graph", "o.svg", "p.txt"});
+  EXPECT_EQ(o.mode, Mode::Graph);
+  EXPECT_EQ(o.output, "o.svg");
+  EXPECT_EQ(o.file, "p.txt");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--graph"}, {"--graph", "o.svg"}, {"--graph", "o.svg", "--export", "x.lp", "p.txt"},
+        {"--export", "x.lp", "--graph", "o.svg", "p.txt"}, {"--steps", "--graph", "o.svg", "p.txt"},
+        {"--graph", "o.svg", "--fractions", "p.txt"}, {"--graph", "o.svg", "--format", "tex", "p.txt"}}) {
+    EXPECT_EQ(command_line::parseArguments(args).mode, Mode::Usage) << args.back();
+  }
+  EXPECT_NE(command_line::helpText().find("--graph OUT FILE"), std::string::npos);
+}
+
+}  // namespace

@@ -639,9 +639,16 @@ TEST_F(Files, TheHtmlPageIsOneWellFormedDocument) {
     for (bool fractions : {false, true}) {
       const std::string file = path("solution.html");
       problem_writer::saveSolution(file, shown.record, fractions);
+      // The HTML parser knows HTML 4 only, not the inline SVG of HTML5: it
+      // reads the page without its picture, which the XML pass checks.
+      std::string page = readFile(file);
+      const auto svg = page.find("<svg ");
+      if (svg != std::string::npos) page.erase(svg, page.find("</svg>\n", svg) + 7 - svg);
+      std::ofstream(path("solution-html4.html"), std::ios::binary) << page;
       // As XML: one root element, every tag closed; as HTML: no parser complaint.
       for (const char* mode : {"", "--html "}) {
-        const std::string command = std::string(SIMPLEX_XMLLINT) + " --noout " + mode + "'" + file + "' 2>&1";
+        const std::string checked = *mode ? path("solution-html4.html") : file;
+        const std::string command = std::string(SIMPLEX_XMLLINT) + " --noout " + mode + "'" + checked + "' 2>&1";
         FILE* pipe = ::popen(command.c_str(), "r");
         ASSERT_NE(pipe, nullptr);
         std::string complaints;

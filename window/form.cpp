@@ -36,6 +36,7 @@
 #include "window/grid_model.h"
 #include "window/grid_view.h"
 #include "window/message_box.h"
+#include "window/graph_control.h"
 #include "window/teaching.h"
 #include "window/up_down.h"
 
@@ -128,6 +129,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   linkGrids();
   FormCreate();
   teaching_ = new Teaching(*this);
+  new GraphControl(*this, *teaching_);  // "Graph", owned by the window
   // The first control in the tab order takes the focus when the window
   // opens; its first entry is the current cell.
   StringGrid1->setCurrentIndex(StringGrid1->model()->index(0, 1));

@@ -409,6 +409,7 @@ void Teaching::solve(core::UserDialogs& dialogs, tableau::SolveHooks hooks) {
   hooks.fractions = fractions_;
   hooks.onStep = [&](const lp::Step& step, const tableau::Tableau& t) {
     steps.push_back(shown(t, problem, false));
+    emit shownTableauChanged(&t.program, &t.exact);
     if (windowStep) windowStep(step, t);
   };
   hooks.work = runner_->start([&steps] { return QString("Step %1 …").arg(steps.size() + 1); });
@@ -582,6 +583,11 @@ void Teaching::showSensitivity() {
 void Teaching::updateActions() {
   sensitivityAction_->setEnabled(atOptimum());
   form_.Button5->setEnabled(solution() != nullptr);
+  // What the graph follows: the tableau the tool showed of the kept problem,
+  // while nothing has been typed over it.
+  const teach::SheetProblem& problem = recorded_.problem;
+  const bool inForce = problem.kept && problem.path && !problem.typedSince;
+  emit shownTableauChanged(inForce ? problem.kept.get() : nullptr, inForce ? &problem.path->tableau : nullptr);
 }
 
 void Teaching::redisplay(Point& p) {

@@ -123,6 +123,14 @@ class Teaching : public QObject {
   // the event in which the user typed is done, and before every command.
   void recordTyping();
 
+ signals:
+  // What the sheet shows has changed: after every entry of the history
+  // (typing, a load, a pivot, each step), every undo and redo, and during a
+  // solve at each step before its "Steps" box. `program` and `shown` are the
+  // tableau the tool showed and the problem it belongs to, or both null when
+  // the sheet holds none (just loaded, or typed over since).
+  void shownTableauChanged(const lp::Program* program, const tableau::ExactTableau* shown);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
