@@ -932,6 +932,46 @@ class TeachingWindowTest : public QObject {
     QVERIFY(!saveSolution->isEnabled());
   }
 
+  void theHistoryDropsItsOldestEntriesBeyondItsBound() {
+    TForm1 form;
+    showActive(form);
+    sheet::Sheet& s = form.sheet();
+    window::Teaching* teaching = teachingOf(form);
+    QUndoStack* stack = teaching->undoStack();
+    putWyndor(form);
+    solve(form);
+    const std::size_t oneSolve = teaching->historyBytes();
+    QVERIFY(oneSolve > 0);
+
+    // A bound of about two solves: the oldest entries go, the newest stay.
+    teaching->setHistoryLimit(oneSolve * 2);
+    std::vector<teach::SheetState> states;
+    for (int k = 0; k < 6; ++k) {
+      pivotByKeys(form, 1, 4);  // x4 into row 1 and back out, in turn
+      states.push_back(teach::capture(s));
+      QVERIFY(teaching->historyBytes() <= oneSolve * 2);
+    }
+    QVERIFY(stack->count() < 2 + 1 + 6);  // the typing, two steps and six pivots did not all stay
+    QVERIFY(stack->count() >= 2);
+    // What stays still undoes and redoes, point by point.
+    QWidget* grid = gridOf(form, "StringGrid1");
+    const int kept = stack->count();
+    for (int k = 1; k < kept && k < 6; ++k) {
+      press(grid, Qt::Key_Z, Qt::ControlModifier);
+      QVERIFY(teach::capture(s) == states[static_cast<std::size_t>(5 - k)]);
+    }
+    while (stack->canRedo()) press(grid, Qt::Key_Y, Qt::ControlModifier);
+    QVERIFY(teach::capture(s) == states.back());
+
+    // Each entry holds its own change: a long run of pivots grows the
+    // history by about one tableau each, not by all the pivots before it.
+    teaching->setHistoryLimit(std::size_t{64} << 20);
+    const std::size_t before = teaching->historyBytes();
+    for (int k = 0; k < 20; ++k) pivotByKeys(form, 1, 4);
+    const std::size_t perPivot = (teaching->historyBytes() - before) / 20;
+    QVERIFY2(perPivot < oneSolve, qPrintable(QString("%1 bytes a pivot").arg(perPivot)));
+  }
+
   void aLongNumberKeepsEveryDigitFromFileToFile() {
     QTemporaryDir folder;
     const QString path = folder.filePath("long.txt");

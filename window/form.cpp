@@ -457,7 +457,7 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::Button5Click() {
-  if (const tableau::WorkedSolution* solution = teaching_->solution()) {
+  if (const std::optional<tableau::WorkedSolution> solution = teaching_->solution()) {
     problem_writer::Button5Click(*solution, *this, teaching_->fractions());
   }
 }

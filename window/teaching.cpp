@@ -69,11 +69,44 @@ QString pivotName(int row, int col) { return QString("pivot on row %1, x%2").arg
 
 // One entry of the history: the point before and after its change. Its
 // first redo() is the change itself, already made.
+// Roughly how many bytes a value holds: what a long session keeps in its
+// history is cell texts and exact numbers.
+std::size_t bytesOf(const lp::Rational& x) {
+  return sizeof(x) + (mpz_size(x.get_num_mpz_t()) + mpz_size(x.get_den_mpz_t())) * sizeof(mp_limb_t);
+}
+
+std::size_t bytesOf(const tableau::ExactTableau& t) {
+  std::size_t n = sizeof(t) + t.basis.size() * sizeof(int);
+  for (const auto& row : t.m) {
+    for (const auto& x : row) n += bytesOf(x);
+  }
+  return n;
+}
+
+std::size_t bytesOf(const teach::SheetState& s) {
+  std::size_t n = sizeof(s);
+  for (const teach::GridState* g : {&s.StringGrid1, &s.StringGrid2, &s.StringGrid3, &s.StringGrid4}) {
+    for (const auto& [at, text] : g->cells) n += 64 + text.capacity();  // a map node and its text
+  }
+  for (const auto& line : s.Memo1) n += sizeof(line) + line.capacity();
+  return n;
+}
+
+std::size_t bytesOf(const tableau::Tableau& t) {
+  std::size_t n = sizeof(t) + t.basis.size();
+  for (const auto& row : t.matrix) n += row.size() * sizeof(double);
+  return n + bytesOf(t.exact);
+}
+
+// One entry of the history: the point before and after its change. Its
+// first redo() is the change itself, already made.
 class Teaching::Entry final : public QUndoCommand {
  public:
   Entry(Teaching& owner, const QString& name, Point before, Point after, QString mergeKey)
       : QUndoCommand(name), owner_(owner), before_(std::move(before)), after_(std::move(after)),
-        mergeKey_(std::move(mergeKey)) {}
+        mergeKey_(std::move(mergeKey)) {
+    measure();
+  }
 
   void undo() override { owner_.apply(before_); }
   void redo() override {
@@ -85,15 +118,34 @@ class Teaching::Entry final : public QUndoCommand {
     const auto* next = static_cast<const Entry*>(other);
     if (!owner_.mergeOpen_ || next->mergeKey_ != mergeKey_) return false;
     after_ = next->after_;
+    measure();
     return true;
   }
 
+  // What this entry adds to the history: the parts of its `after` that its
+  // `before`, the entry below's `after`, does not share.
+  [[nodiscard]] std::size_t bytes() const { return bytes_; }
+  // The same entry anew, to be pushed again when older ones are dropped.
+  [[nodiscard]] Entry* copy() const { return new Entry(owner_, text(), before_, after_, mergeKey_); }
+
  private:
+  void measure() {
+    bytes_ = sizeof(*this);
+    if (after_.sheet && after_.sheet != before_.sheet) bytes_ += bytesOf(*after_.sheet);
+    if (after_.display && after_.display != before_.display) bytes_ += bytesOf(*after_.display);
+    const teach::Path& path = after_.problem.path;
+    if (path && path != before_.problem.path) bytes_ += bytesOf(path->tableau);
+    if (after_.list && after_.list != before_.list) {
+      for (const auto& line : *after_.list) bytes_ += sizeof(line) + line.capacity();
+    }
+  }
+
   Teaching& owner_;
   Point before_;
   Point after_;
   QString mergeKey_;  // typing: the one cell typed into
   bool done_ = false;
+  std::size_t bytes_ = 0;
 };
 
 Teaching::Teaching(TForm1& form)
@@ -282,14 +334,57 @@ void Teaching::push(const QString& name, const Point& before, const Point& after
   auto* entry = new Entry(*this, name, before, after, mergeKey);  // `before` may be recorded_ itself
   recorded_ = after;
   stack_->push(entry);
+  trimHistory();
   updateActions();
+}
+
+std::size_t Teaching::historyBytes() const {
+  std::size_t n = 0;
+  for (int k = 0; k < stack_->count(); ++k) n += static_cast<const Entry*>(stack_->command(k))->bytes();
+  return n;
+}
+
+void Teaching::setHistoryLimit(std::size_t bytes) {
+  historyLimit_ = bytes;
+  trimHistory();
+}
+
+void Teaching::trimHistory() {
+  // A push leaves no entry to redo, so the history is its entries up to the
+  // current one. QUndoStack drops none but by a count set while it is
+  // empty: beyond the bound the newest entries that fit are pushed anew.
+  if (stack_->index() != stack_->count() || historyBytes() <= historyLimit_) return;
+  int first = stack_->count() - 1;  // the newest entry stays, whatever it holds
+  std::size_t kept = static_cast<const Entry*>(stack_->command(first))->bytes();
+  while (first > 0) {
+    const std::size_t next = static_cast<const Entry*>(stack_->command(first - 1))->bytes();
+    if (kept + next > historyLimit_) break;
+    kept += next;
+    --first;
+  }
+  std::vector<Entry*> newest;
+  for (int k = first; k < stack_->count(); ++k) newest.push_back(static_cast<const Entry*>(stack_->command(k))->copy());
+  const bool merging = mergeOpen_;
+  mergeOpen_ = false;  // pushed anew, no entry joins the one below
+  stack_->clear();
+  for (Entry* entry : newest) stack_->push(entry);  // a first redo() changes nothing
+  mergeOpen_ = merging;
+}
+
+tableau::Tableau Teaching::displayed(const Point& p) const {
+  tableau::Tableau t = *p.display;
+  if (p.problem.path && !p.problem.typedSince) {
+    t.exact = p.problem.path->tableau;
+    t.program = *p.problem.kept;
+  }
+  return t;
 }
 
 void Teaching::apply(const Point& p) {
   teach::restore(form_.sheet_, *p.sheet);
   recorded_ = p;
   if (recorded_.display) {
-    form_.tableau_ = *recorded_.display;
+    form_.tableau_ = displayed(recorded_);
     if (recorded_.inFractions != fractions_) redisplay(recorded_);
   }
   pending_ = false;
@@ -320,7 +415,13 @@ Teaching::Point Teaching::shown(const tableau::Tableau& t, const teach::SheetPro
   Point p;
   p.sheet = captured();
   p.problem = problem;
-  p.display = std::make_shared<const tableau::Tableau>(t);
+  // The exact entries and the program are the path's and the kept problem's.
+  tableau::Tableau shownTableau = t;
+  if (problem.path && problem.path->tableau == t.exact) {
+    shownTableau.exact = {};
+    shownTableau.program = {};
+  }
+  p.display = std::make_shared<const tableau::Tableau>(std::move(shownTableau));
   p.listed = listed;
   p.inFractions = fractions_;
   return p;
@@ -328,6 +429,14 @@ Teaching::Point Teaching::shown(const tableau::Tableau& t, const teach::SheetPro
 
 teach::Reading Teaching::reading() {
   return teach::readSheet(recorded_.problem, form_.sheet_, form_.separator_, &cache_);
+}
+
+std::optional<tableau::WorkedSolution> Teaching::solution() const {
+  const Point& p = recorded_;
+  if (!p.listed || !p.solved || !p.problem.path || !p.problem.kept) return std::nullopt;
+  tableau::WorkedSolution ws = teach::workedSoFar(*p.problem.kept, p.problem.path);
+  ws.outcome = *p.solved;
+  return ws;
 }
 
 std::optional<lp::Program> Teaching::programToSave() {
@@ -376,7 +485,7 @@ void Teaching::change(const QString& name, const std::function<void()>& command)
     after.problem.typed();
     after.display.reset();
     after.listed = false;
-    after.solution.reset();
+    after.solved.reset();
     after.list.reset();
     if (!form_.sheet_.Memo1.lines().empty()) {
       // A change of size leaves no tableau for the list to belong to.
@@ -425,14 +534,14 @@ void Teaching::solve(core::UserDialogs& dialogs, tableau::SolveHooks hooks) {
         after.problem.typed();
         after.display.reset();
         after.listed = false;
-        after.solution.reset();
+        after.solved.reset();
         after.list.reset();
       }
       if (listed) {
-        after.solution = std::make_shared<const tableau::WorkedSolution>(record);
+        after.solved = record.outcome;
         after.list = std::make_shared<const std::vector<std::string>>(form_.sheet_.Memo1.lines());
       }
-      if (*after.sheet != *start.sheet || !(after.problem == start.problem) || after.solution) {
+      if (*after.sheet != *start.sheet || !(after.problem == start.problem) || after.solved) {
         push("simplex method", start, after);
       }
       return;
@@ -441,8 +550,8 @@ void Teaching::solve(core::UserDialogs& dialogs, tableau::SolveHooks hooks) {
     last.sheet = captured();
     last.listed = listed;
     if (listed) {
-      last.display = std::make_shared<const tableau::Tableau>(t);
-      last.solution = std::make_shared<const tableau::WorkedSolution>(record);
+      last.display = shown(t, last.problem, true).display;
+      last.solved = record.outcome;
       last.list = std::make_shared<const std::vector<std::string>>(form_.sheet_.Memo1.lines());
     }
     const Point* before = &start;
@@ -458,11 +567,11 @@ void Teaching::solve(core::UserDialogs& dialogs, tableau::SolveHooks hooks) {
     // one, the steps made stay, on the history.
     if (steps.empty()) {
       apply(start);
-      if (start.display) form_.tableau_ = *start.display;
+      if (start.display) form_.tableau_ = displayed(start);
     } else {
       finish(false);
       // A step may have been made and not shown: the tableau is the one shown.
-      form_.tableau_ = *steps.back().display;
+      form_.tableau_ = displayed(steps.back());
     }
     throw;
   } catch (...) {
@@ -582,7 +691,7 @@ void Teaching::showSensitivity() {
 
 void Teaching::updateActions() {
   sensitivityAction_->setEnabled(atOptimum());
-  form_.Button5->setEnabled(solution() != nullptr);
+  form_.Button5->setEnabled(recorded_.listed && recorded_.solved && recorded_.problem.path);
   // What the graph follows: the tableau the tool showed of the kept problem,
   // while nothing has been typed over it.
   const teach::SheetProblem& problem = recorded_.problem;
@@ -597,8 +706,9 @@ void Teaching::redisplay(Point& p) {
     tableau::Tableau t = *p.display;
     problem_file::showProgram(*p.problem.kept, t, form_.sheet_, form_.separator_, fractions_);
   } else {
-    tableau::ShowTable(*p.display, form_.sheet_, form_.separator_, fractions_);
-    if (p.listed) tableau::showSolution(*p.display, form_.sheet_, form_.separator_, fractions_);
+    const tableau::Tableau t = displayed(p);
+    tableau::ShowTable(t, form_.sheet_, form_.separator_, fractions_);
+    if (p.listed) tableau::showSolution(t, form_.sheet_, form_.separator_, fractions_);
   }
   p.inFractions = fractions_;
   p.sheet = captured();

@@ -110,9 +110,14 @@ class Teaching : public QObject {
   [[nodiscard]] std::optional<lp::Program> programToSave();
   // The worked solution "Save solution" writes, while the sheet shows the end
   // of a finished solve.
-  [[nodiscard]] const tableau::WorkedSolution* solution() const {
-    return recorded_.listed ? recorded_.solution.get() : nullptr;
-  }
+  [[nodiscard]] std::optional<tableau::WorkedSolution> solution() const;
+
+  // The history keeps its newest entries within this many bytes (as
+  // estimated: the cells' texts, the tableaux' numbers), and drops the
+  // oldest beyond it; 64 MB unless set.
+  void setHistoryLimit(std::size_t bytes);
+  // The bytes the history holds, as estimated.
+  [[nodiscard]] std::size_t historyBytes() const;
   // The "Sensitivity…" dialog, once it has been opened.
   [[nodiscard]] SensitivityDialog* sensitivityDialog() const { return dialog_; }
   // Memo1's context menu: "Copy", "Select All", "Sensitivity…".
@@ -148,10 +153,11 @@ class Teaching : public QObject {
     std::shared_ptr<const tableau::Tableau> display;  // the tableau the grids show, as written
     bool listed = false;       // Memo1 lists display's solution
     bool inFractions = false;  // display was written in the fractions view
-    // The finished solve that ended on the tableau of problem.path, and the
-    // list it wrote: kept through typing, listed again while the sheet still
-    // holds that tableau. "Save solution" writes it while it is listed.
-    std::shared_ptr<const tableau::WorkedSolution> solution;
+    // The outcome of the finished solve that ended on the tableau of
+    // problem.path (its worked solution is that path), and the list it
+    // wrote: kept through typing, listed again while the sheet still holds
+    // that tableau. "Save solution" writes it while it is listed.
+    std::optional<lp::Outcome> solved;
     std::shared_ptr<const std::vector<std::string>> list;
   };
 
@@ -167,6 +173,10 @@ class Teaching : public QObject {
   [[nodiscard]] Point shown(const tableau::Tableau& t, const teach::SheetProblem& problem,
                             bool listed) const;
   [[nodiscard]] std::shared_ptr<const teach::SheetState> captured() const;
+  // The tableau the grids show at `p`, whole: a point keeps its exact
+  // entries and its program only once, on its path and in its kept problem.
+  [[nodiscard]] tableau::Tableau displayed(const Point& p) const;
+  void trimHistory();
   core::UserDialogs& dialogs();
 
   TForm1& form_;
@@ -174,6 +184,7 @@ class Teaching : public QObject {
   LongWorkRunner* runner_;
   Point recorded_;        // the sheet as the history's current point left it
   teach::TableauCache cache_;  // the kept problem's tableau in the basis last typed
+  std::size_t historyLimit_ = std::size_t{64} << 20;
   bool pending_ = false;  // typing waits to be recorded
   bool changing_ = false;
   bool mergeOpen_ = false;  // the next keystroke in the same cell joins the last entry
