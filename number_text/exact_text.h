@@ -22,6 +22,14 @@ namespace number_text {
 //   rationalToText(1/3, ".") -> "1/3";  rationalToText(4, ".") -> "4"
 [[nodiscard]] std::string rationalToText(const mpq_class& value, std::string_view separator);
 
+// The fractions view as a cell shows it: rationalToText, and where that falls
+// back to decimals that are not exactly the value, those decimals followed by
+// "…" (U+2026), so that a text without "…" is always the exact value.
+//   fractionViewText(1/3, ".")                         -> "1/3"
+//   fractionViewText(1/1000000000000000, ".")          -> "1E-15"
+//   fractionViewText(2778.53376129448/926.177920431494, ".") -> "3…"
+[[nodiscard]] std::string fractionViewText(const mpq_class& value, std::string_view separator);
+
 // The nearest double of an exact value. Throws core::Error
 // "Floating point overflow" beyond the double range; too small becomes 0.
 [[nodiscard]] double nearestDouble(const mpq_class& value);

@@ -9,6 +9,7 @@
 #include "number_text/exact_text.h"
 #include "number_text/number_text.h"
 #include "teach/sensitivity.h"
+#include "teach/step_text.h"
 
 namespace problem_writer {
 namespace {
@@ -25,7 +26,7 @@ bool endsWith(std::string_view name, std::string_view ending) {
 }
 
 std::string numberText(const lp::Rational& x, bool fractions) {
-  return fractions ? number_text::rationalToText(x, ".")
+  return fractions ? number_text::fractionViewText(x, ".")
                    : number_text::floatToText(number_text::nearestDouble(x), ".");
 }
 
@@ -194,6 +195,7 @@ std::string plainText(const WorkedSolution& ws, bool fractions) {
   std::ostringstream out;
   out << "Worked solution\n\nProblem\n";
   for (const auto& line : problemLines(ws.program, number, " ")) out << "  " << line << '\n';
+  out << '\n' << teach::objectiveConvention(ws.program.maximise) << '\n';
   for (const Section& s : sectionsOf(ws)) {
     out << '\n' << s.title << '\n';
     const Table& t = s.table;
@@ -254,6 +256,7 @@ std::string csvText(const WorkedSolution& ws, bool fractions) {
   auto number = [&](const lp::Rational& x) { return numberText(x, fractions); };
   std::string out = csvRow({"Worked solution"});
   for (const auto& line : problemLines(ws.program, number, " ")) out += csvRow({"Problem", line});
+  out += csvRow({teach::objectiveConvention(ws.program.maximise)});
   for (const Section& s : sectionsOf(ws)) {
     out += "\r\n" + csvRow({s.title, s.note});
     const Table& t = s.table;
@@ -308,7 +311,7 @@ std::string htmlText(const WorkedSolution& ws, bool fractions) {
   for (const auto& line : problemLines(ws.program, number, " ")) {
     out << "<li>" << escapeHtml(line) << "</li>\n";
   }
-  out << "</ul>\n";
+  out << "</ul>\n<p>" << escapeHtml(teach::objectiveConvention(ws.program.maximise)) << "</p>\n";
   for (const Section& s : sectionsOf(ws)) {
     const Table& t = s.table;
     out << "<h2>" << escapeHtml(s.title) << "</h2>\n<table>\n<tr>";
@@ -354,6 +357,11 @@ std::string htmlText(const WorkedSolution& ws, bool fractions) {
 
 // A number in math mode: "-1/3" -> "-\frac{1}{3}", "1.5E-7" -> "1.5\mathrm{E}{-7}".
 std::string texNumber(const std::string& text) {
+  // A rounded value's "…" (the fractions view) as TeX's dots.
+  const std::string ellipsis = "…";
+  if (text.size() > ellipsis.size() && text.compare(text.size() - ellipsis.size(), ellipsis.size(), ellipsis) == 0) {
+    return texNumber(text.substr(0, text.size() - ellipsis.size())) + "\\dots";
+  }
   std::string sign;
   std::string body = text;
   if (!body.empty() && body[0] == '-') {
@@ -367,6 +375,19 @@ std::string texNumber(const std::string& text) {
     return sign + body.substr(0, e) + "\\mathrm{E}{" + body.substr(e + 1) + "}";
   }
   return sign + body;
+}
+
+// The objective row's convention with its symbols in math.
+std::string texConvention(bool maximise) {
+  std::string text = teach::objectiveConvention(maximise);
+  const auto swap = [&text](const std::string& from, const std::string& to) {
+    if (const auto at = text.find(from); at != std::string::npos) text.replace(at, from.size(), to);
+  };
+  swap("c_j − z_j", "$c_j - z_j$");
+  swap("z_j − c_j", "$z_j - c_j$");
+  swap(" — ", " --- ");
+  swap(" improves z;", " improves $z$;");
+  return text;
 }
 
 std::string texVariables(const std::string& text) {
@@ -397,7 +418,7 @@ std::string texText(const WorkedSolution& ws, bool fractions) {
     for (std::size_t k = 0; (k = text.find(">=", k)) != std::string::npos;) text.replace(k, 2, "$\\geq$");
     out << "\\item " << text << "\n";
   }
-  out << "\\end{itemize}\n";
+  out << "\\end{itemize}\n\n" << texConvention(ws.program.maximise) << "\n\n";
   for (const Section& s : sectionsOf(ws)) {
     const Table& t = s.table;
     out << "\\subsection*{" << s.title << "}\n\\begin{tabular}{l|"

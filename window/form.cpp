@@ -22,13 +22,19 @@
 #include <QShortcut>
 #include <QTableView>
 #include <QTimer>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <memory>
 
 #include "core/error.h"
 #include "problem_file/loader.h"
+#include "problem_file/text_reader.h"
+#include "window/help.h"
+#include "window/reading.h"
 #include "problem_writer/save.h"
 #include "tableau/simplex.h"
+#include "teach/step_text.h"
+#include "window/box_place.h"
 #include "window/grid_model.h"
 #include "window/grid_view.h"
 #include "window/message_box.h"
@@ -80,9 +86,13 @@ struct TForm1::StepDialogs final : core::UserDialogs {
   explicit StepDialogs(TForm1& form) : form(form) {}
   // The step just made, from the solve's report, until its box closes.
   void showMessage(const std::string& text) override {
-    if (step) form.markPivot(step->row, step->col);
-    static_cast<core::UserDialogs&>(form).showMessage(text);
-    if (step) form.clearMarks();
+    if (step) {
+      form.markPivot(step->row, step->col);
+      form.showStepBox(QString::fromStdString(text), *step, informative, details);
+      form.clearMarks();
+    } else {
+      static_cast<core::UserDialogs&>(form).showMessage(text);
+    }
     step.reset();
   }
   std::optional<std::string> askOpenFileName(const std::string& initialFolder) override {
@@ -90,6 +100,8 @@ struct TForm1::StepDialogs final : core::UserDialogs {
   }
   TForm1& form;
   std::optional<lp::Step> step;
+  QString informative;  // the step in words
+  QString details;      // its ratio test
 };
 
 std::string decimalSeparator(const QLocale& locale) {
@@ -124,6 +136,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   linkGrids();
   FormCreate();
   teaching_ = new Teaching(*this);
+  bindReading();
   // The first control in the tab order takes the focus when the window
   // opens; its first entry is the current cell.
   StringGrid1->setCurrentIndex(StringGrid1->model()->index(0, 1));
@@ -319,6 +332,9 @@ void TForm1::buildControls() {
   connect(UpDownR, &UpDown::down, this, [this] { if (sheet_.UpDownR.stepDown()) run([this] { UpDownRClick(); }); });
   connect(UpDownS, &UpDown::up, this, [this] { if (sheet_.UpDownS.stepUp()) run([this] { UpDownSClick(); }); });
   connect(UpDownS, &UpDown::down, this, [this] { if (sheet_.UpDownS.stepDown()) run([this] { UpDownSClick(); }); });
+  // Enter in a spinner's box applies the size typed there.
+  connect(pocR, &QLineEdit::returnPressed, this, [this] { run([this] { UpDownRClick(); }); });
+  connect(PocS, &QLineEdit::returnPressed, this, [this] { run([this] { UpDownSClick(); }); });
 }
 
 void TForm1::bindModels() {
@@ -337,6 +353,7 @@ void TForm1::bindModels() {
     const int index = sheet_.RadioGroup1.itemIndex();
     radioMin->setChecked(index == 0);
     radioMax->setChecked(index == 1);
+    showConvention();
   });
   connect(radioMin, &QRadioButton::toggled, this, [this](bool on) { if (on) sheet_.RadioGroup1.setItemIndex(0); });
   connect(radioMax, &QRadioButton::toggled, this, [this](bool on) { if (on) sheet_.RadioGroup1.setItemIndex(1); });
@@ -357,11 +374,8 @@ void TForm1::bindModels() {
   for (QLineEdit* box : {Edit1, pocR, PocS}) connect(box, &QLineEdit::textEdited, this, &TForm1::clearMarks);
   for (QRadioButton* item : {radioMin, radioMax}) connect(item, &QRadioButton::clicked, this, &TForm1::clearMarks);
 
-  sheet_.Memo1.setOnChange([this] {
-    QStringList lines;
-    for (const auto& line : sheet_.Memo1.lines()) lines << QString::fromStdString(line);
-    Memo1->setPlainText(lines.join('\n'));
-  });
+  sheet_.Memo1.setOnChange([this] { showList(); });
+  Memo1->viewport()->installEventFilter(this);
 }
 
 void TForm1::run(const std::function<void()>& handler) {
@@ -373,24 +387,34 @@ void TForm1::run(const std::function<void()>& handler) {
   }
   clearMarks();
   QString failure;
+  BoxMore hint;
   std::optional<sheet::Entry> failedEntry;  // the entry whose text did not convert
   try {
     handler();
     return;
   } catch (const core::Error& e) {
     failure = QString::fromStdString(core::errorDisplayText(e.message()));
-    if (const auto* entryError = dynamic_cast<const sheet::EntryError*>(&e)) failedEntry = entryError->entry();
+    if (const auto* entryError = dynamic_cast<const sheet::EntryError*>(&e)) {
+      failedEntry = entryError->entry();
+      hint.informative =
+          QString::fromStdString(teach::separatorHint(entryTextOf(sheet_, *failedEntry), separator_));
+    }
+    if (const auto* fileError = dynamic_cast<const problem_file::TokenError*>(&e)) {
+      hint.informative = QString::fromStdString(fileError->where());
+    }
   } catch (const std::exception& e) {
     failure = QString::fromStdString(core::errorDisplayText(e.what()));
   }
-  showBox(this, BoxKind::Error, failure);
+  showBox(this, BoxKind::Error, failure, hint);
   if (failedEntry) pointAt(*failedEntry);
 }
 
 void TForm1::FormCreate() { sheet::FormCreate(sheet_); }
 
 void TForm1::Button1Click() {
+  const int before = teaching_->undoStack()->index();
   teaching_->load([this] { problem_file::Button1Click(tableau_, sheet_, *this, separator_); });
+  markLoaded(before);
 }
 
 void TForm1::Button3Click() {
@@ -398,7 +422,16 @@ void TForm1::Button3Click() {
   tableau::WorkedSolution record;
   tableau::SolveHooks hooks;
   hooks.record = &record;
-  hooks.onStep = [&dialogs](const lp::Step& step, const tableau::Tableau&) { dialogs.step = step; };
+  hooks.onStep = [&dialogs, &record, this](const lp::Step& step, const tableau::Tableau&) {
+    dialogs.step = step;
+    // The record holds the tableau before the step next to last.
+    const auto& tableaux = record.tableaux;
+    if (tableaux.size() < 2) return;
+    const tableau::ExactTableau& before = tableaux[tableaux.size() - 2];
+    dialogs.informative = QString::fromStdString(
+        teach::stepLine(static_cast<int>(record.steps.size()), step, before, separator_));
+    dialogs.details = QString::fromStdString(teach::stepDetails(step, before, separator_));
+  };
   teaching_->solve(dialogs, hooks);
   // Only a solve that ran to its end is a worked solution to save.
   if (tableau_.inputError) return;
@@ -407,14 +440,23 @@ void TForm1::Button3Click() {
   Button5->setEnabled(true);
 }
 
-void TForm1::Button2Click() { problem_writer::Button2Click(sheet_, *this, separator_); }
+void TForm1::Button2Click() {
+  saveChosen_ = false;
+  problem_writer::Button2Click(sheet_, *this, separator_);
+  // Written (a failure throws past this): the sheet is saved as it stands.
+  if (saveChosen_) teaching_->undoStack()->setClean();
+}
 
 void TForm1::Button5Click() {
   if (lastSolve_) problem_writer::Button5Click(*lastSolve_, *this, teaching_->fractions());
 }
 
 void TForm1::openFile(const std::string& path) {
-  run([&] { teaching_->load([&] { problem_file::loadIntoSheet(path, tableau_, sheet_, separator_); }); });
+  run([&] {
+    const int before = teaching_->undoStack()->index();
+    teaching_->load([&] { problem_file::loadIntoSheet(path, tableau_, sheet_, separator_); });
+    markLoaded(before);
+  });
 }
 
 void TForm1::Button4Click() {
@@ -433,8 +475,43 @@ void TForm1::UpDownSClick() { UpDownRClick(); }
 void TForm1::showMessage(const std::string& text) {
   // The step's tableau is on screen before its box opens: what the step
   // changed is painted now, the rest of the window is left as it is.
+  fitColumns();
   QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
   showBox(this, BoxKind::Message, QString::fromStdString(text));
+}
+
+namespace {
+
+// The cells from `first` to `last` of a grid that are in view, on the screen.
+QRect cellsOnScreen(QTableView* grid, const QModelIndex& first, const QModelIndex& last) {
+  if (!first.isValid() || !last.isValid()) return {};
+  const QRect cells = (grid->visualRect(first) | grid->visualRect(last)) & grid->viewport()->rect();
+  if (cells.isEmpty()) return {};
+  return QRect(grid->viewport()->mapToGlobal(cells.topLeft()), cells.size());
+}
+
+}  // namespace
+
+void TForm1::showStepBox(const QString& text, const lp::Step& step, const QString& informative,
+                         const QString& details) {
+  fitColumns();
+  QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+  // The pivot's row across the basis, the coefficients and the right-hand
+  // sides; its column from the objective row down.
+  QAbstractItemModel* cells = StringGrid1->model();
+  const int last = cells->columnCount() - 1;
+  QRect row = cellsOnScreen(StringGrid1, cells->index(step.row - 1, 0), cells->index(step.row - 1, last));
+  row |= cellsOnScreen(StringGrid2, StringGrid2->model()->index(step.row - 1, 0), StringGrid2->model()->index(step.row - 1, 0));
+  row |= cellsOnScreen(StringGrid4, StringGrid4->model()->index(step.row - 1, 0), StringGrid4->model()->index(step.row - 1, 0));
+  QRect column = cellsOnScreen(StringGrid1, cells->index(0, step.col), cells->index(cells->rowCount() - 1, step.col));
+  column |= cellsOnScreen(StringGrid3, StringGrid3->model()->index(0, step.col), StringGrid3->model()->index(0, step.col));
+  QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  const QRect area = screen->availableGeometry();
+  BoxMore more;
+  more.informative = informative;
+  more.details = details;
+  more.place = [area, row, column](QSize size) { return placeBox(area, size, row, column); };
+  showBox(this, BoxKind::Message, text, more);
 }
 
 std::optional<std::string> TForm1::askOpenFileName(const std::string& initialFolder) {
@@ -464,6 +541,7 @@ std::optional<std::string> TForm1::askSaveFileName(const std::string& initialFol
   if (auto* name = dialog.findChild<QLineEdit*>("fileNameEdit")) name->setText(lastSavedPath_);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   lastSavedPath_ = dialog.selectedFiles().constFirst();
+  saveChosen_ = true;
   return QFile::encodeName(lastSavedPath_).toStdString();
 }
 
@@ -561,7 +639,29 @@ void TForm1::alignGrids() {
   }
 }
 
+void TForm1::showList() {
+  // A line of words (the reason after "No optimal solution") breaks at its
+  // spaces within the list's width; an x[k]=value line has none and stays
+  // whole, the list scrolling sideways for it.
+  const int width = Memo1->viewport()->width() - 2 * static_cast<int>(Memo1->document()->documentMargin()) -
+                    Memo1->cursorWidth() - 1;
+  listWidth_ = Memo1->viewport()->width();
+  const QFontMetrics metrics(Memo1->font());
+  auto measure = [&metrics](const std::string& text) {
+    return metrics.horizontalAdvance(QString::fromStdString(text));
+  };
+  QStringList lines;
+  for (const auto& line : sheet_.Memo1.lines()) {
+    for (const auto& piece : teach::wrapAtSpaces(line, width, measure)) lines << QString::fromStdString(piece);
+  }
+  const QString text = lines.join('\n');
+  if (Memo1->toPlainText() != text) Memo1->setPlainText(text);
+}
+
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && watched == Memo1->viewport() && Memo1->viewport()->width() != listWidth_) {
+    showList();
+  }
   if (event->type() == QEvent::Resize && qobject_cast<GridView*>(watched->parent())) alignGrids();
   return QWidget::eventFilter(watched, event);
 }
@@ -611,6 +711,7 @@ void TForm1::markProof(const lp::Outcome& outcome) {
 void TForm1::clearMarks() {
   for (GridView* grid : {StringGrid1, StringGrid2, StringGrid3, StringGrid4}) marks(grid)->clearMarks();
   if (teaching_) teaching_->clearMarks();
+  showConvention();  // the value box's description, which a check's mark replaced
 }
 
 QMenu* TForm1::gridMenu(QTableView* grid) const {

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 namespace window {
 
@@ -21,10 +22,18 @@ namespace window {
 
 enum class BoxKind { Message, Error };
 
+// What a box may say besides its text, and where it stands.
+struct BoxMore {
+  QString informative;  // a line under the text (QMessageBox's informative text)
+  QString details;      // behind "Show Details..." (its detailed text)
+  // The top left of the box's frame for the frame's size; empty: centred.
+  std::function<QPoint(QSize)> place;
+};
+
 // Shows the box and returns once it is closed. The parent's box of that
 // kind is made at its first showing and kept for the next, which only
-// changes its text.
-void showBox(QWidget* parent, BoxKind kind, const QString& text);
+// changes its texts and place.
+void showBox(QWidget* parent, BoxKind kind, const QString& text, const BoxMore& more = {});
 
 // Makes the parent's boxes now, and their windows on the display, so that
 // even the first box opens at once.

@@ -111,6 +111,8 @@ Teaching::Teaching(TForm1& form) : QObject(&form), form_(form), stack_(new QUndo
     connect(static_cast<GridModel*>(grid->model()), &GridModel::edited, this, &Teaching::scheduleTyping);
     // Keystrokes in another cell make a new entry.
     connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { mergeOpen_ = false; });
+    // Delete empties the selected cells as one entry.
+    connect(grid, &GridView::cellsCleared, this, [this] { recordTyping("delete"); });
   }
   for (QLineEdit* box : {form_.Edit1, form_.pocR, form_.PocS}) {
     connect(box, &QLineEdit::textEdited, this, &Teaching::scheduleTyping);
@@ -242,7 +244,7 @@ void Teaching::flushTyping() {
   if (pending_) recordTyping();
 }
 
-void Teaching::recordTyping() {
+void Teaching::recordTyping(const QString& name) {
   pending_ = false;
   teach::SheetState now = teach::capture(form_.sheet_);
   if (now == recorded_.snap.sheet) return;
@@ -253,7 +255,9 @@ void Teaching::recordTyping() {
   after.display.reset();
   after.listed = false;
   after.pivoted = false;
-  if (keys == QStringList{"RadioGroup1"}) {
+  if (!name.isEmpty()) {
+    push(name, recorded_, after);
+  } else if (keys == QStringList{"RadioGroup1"}) {
     push("type change", recorded_, after);
   } else if (keys.size() == 1) {
     const bool join = mergeOpen_ && keys.front() == lastTypedKey_;

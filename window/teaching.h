@@ -10,6 +10,7 @@
 //   "typing"        a typed cell, value box or spinner box; the keystrokes
 //                   in one cell, up to leaving it, make one entry
 //   "paste"         a block pasted (all its cells)
+//   "delete"        the selected cells emptied by Delete
 //   "type change"   "min" or "max" chosen
 //   "size change"   a spinner's arrow
 //   "load"          "Load problem"
@@ -101,7 +102,8 @@ class Teaching : public QObject {
   // Records the sheet as the user's change since the last entry, named by
   // what changed ("typing", "type change", "paste"). Runs on its own once
   // the event in which the user typed is done, and before every command.
-  void recordTyping();
+  // `name` names the entry whatever changed ("delete").
+  void recordTyping(const QString& name = {});
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
