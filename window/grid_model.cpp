@@ -275,12 +275,14 @@ void LiveEditDelegate::paint(QPainter* painter, const QStyleOptionViewItem& give
     unselected.state &= ~QStyle::State_Selected;
   }
   const QStyleOptionViewItem& option = framed ? unselected : given;
+  // The view has filled a selected cell's panel already: back to the base.
+  if (framed) painter->fillRect(option.rect, option.palette.brush(QPalette::Base));
   paintCell(painter, option, index);
   if (!framed) return;
   painter->save();
-  painter->setPen(QPen(option.palette.color(QPalette::Active, QPalette::Highlight), 1));
+  painter->setPen(QPen(option.palette.color(QPalette::Active, QPalette::Highlight), 2));
   painter->setBrush(Qt::NoBrush);
-  painter->drawRect(QRectF(option.rect).adjusted(0.5, 0.5, -1.5, -1.5));
+  painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
   painter->restore();
 }
 

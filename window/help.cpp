@@ -1,6 +1,7 @@
 #include "window/help.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QKeySequence>
 #include <QMessageBox>
 #include <QShortcut>
@@ -53,7 +54,8 @@ QWidget* showHelp(QWidget* parent, const QString& page) {
   initHelpResource();
   auto* window = parent->findChild<QWidget*>("HelpWindow", Qt::FindDirectChildrenOnly);
   if (!window) {
-    window = new QWidget(parent, Qt::Window);
+    // A dialog that leaves the window usable; Esc closes it.
+    window = new QDialog(parent, Qt::Window);
     window->setObjectName("HelpWindow");
     window->setWindowTitle(applicationTitle() + " help");
     window->setAccessibleName("Help");
@@ -63,8 +65,6 @@ QWidget* showHelp(QWidget* parent, const QString& page) {
     browser->setSearchPaths({":/help"});
     browser->setOpenExternalLinks(false);
     (new QVBoxLayout(window))->addWidget(browser);
-    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), window);
-    QObject::connect(close, &QShortcut::activated, window, &QWidget::close);
     window->resize(560, 480);
   }
   auto* browser = window->findChild<QTextBrowser*>("helpBrowser");
