@@ -10,6 +10,8 @@
 #include "core/error.h"
 #include "number_text/exact_text.h"
 #include "problem_file/text_reader.h"
+#include "problem_writer/solution_formats.h"
+#include "teach/check_tableau.h"
 #include "tableau/exact_simplex.h"
 #include "tableau/outcome_text.h"
 #include "teach/step_text.h"
@@ -143,6 +145,45 @@ TEST(StepText, ANumberPastFifteenDigitsIsMarkedRounded) {
       {"-1/123456789012345678", "-8.1000000729E-18…"},
   };
   for (const auto& c : cases) EXPECT_EQ(number_text::fractionViewText(q(c.value), "."), c.text) << c.value;
+}
+
+TEST(StepText, ARoundedFractionIsRightForCheckTableauAndMarkedInTheWorkedSolution) {
+  const lp::Rational almostThree = q("1389266880647240/463088960215747");
+  EXPECT_TRUE(teach::typedCellIsRight("3…", almostThree, "."));
+  EXPECT_FALSE(teach::typedCellIsRight("3…", lp::Rational(3), "."));
+
+  // --steps --fractions writes what the grids show; LaTeX its dots.
+  tableau::WorkedSolution ws;
+  ws.program = program(false, {"1", "0"}, {{"1", "0", "1"}, {"0", "1", "1"}}, {1, 2});
+  ws.program.b[0] = almostThree;
+  ws.tableaux.push_back(tableau::startingTableau(ws.program));
+  const std::string text = problem_writer::workedSolutionText(ws, problem_writer::SolutionFormat::Text, true);
+  EXPECT_NE(text.find("x[1]=3…"), std::string::npos) << text;
+  EXPECT_EQ(text.find("x[1]=3\n"), std::string::npos) << text;
+  const std::string tex = problem_writer::workedSolutionText(ws, problem_writer::SolutionFormat::Tex, true);
+  EXPECT_NE(tex.find("3\\dots"), std::string::npos) << tex;
+  EXPECT_EQ(tex.find("…"), std::string::npos) << tex;
+}
+
+TEST(StepText, TheConventionHeadsTheWorkedSolutionsTableaux) {
+  for (const bool max : {false, true}) {
+    tableau::WorkedSolution ws;
+    ws.program = program(max, {"1", "0"}, {{"1", "0", "1"}, {"0", "1", "1"}}, {1, 2});
+    ws.tableaux.push_back(tableau::startingTableau(ws.program));
+    const std::string sentence = teach::objectiveConvention(max);
+    using problem_writer::SolutionFormat;
+    for (const SolutionFormat format : {SolutionFormat::Text, SolutionFormat::Html, SolutionFormat::Csv}) {
+      const std::string out = problem_writer::workedSolutionText(ws, format);
+      const auto at = out.find(sentence);
+      ASSERT_NE(at, std::string::npos) << out;
+      EXPECT_LT(at, out.find("Tableau 0")) << out;  // above the tableaux
+    }
+    const std::string tex = problem_writer::workedSolutionText(ws, SolutionFormat::Tex);
+    const std::string texSentence = max ? "Objective row: $c_j - z_j$ (max) --- a positive entry improves $z$;"
+                                        : "Objective row: $z_j - c_j$ (min) --- a positive entry improves $z$;";
+    ASSERT_NE(tex.find(texSentence), std::string::npos) << tex;
+    EXPECT_LT(tex.find(texSentence), tex.find("Tableau 0"));
+  }
 }
 
 TEST(OutcomeText, BothProofsInWords) {
