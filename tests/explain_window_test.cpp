@@ -31,6 +31,7 @@
 #include "window/grid_model.h"
 #include "window/grid_view.h"
 #include "window/help.h"
+#include "window/message_box.h"
 #include "window/teaching.h"
 #include "wyndor_sheet.h"
 
@@ -143,6 +144,13 @@ class ExplainWindowTest : public QObject {
       QVERIFY2(clear || centred, qPrintable(QString("box %1").arg(k + 1)));
       QVERIFY(area.contains(box));
     }
+    // The next message of the same box says only its own text, centred.
+    const auto plain = answering([&] { window::showBox(&form, window::BoxKind::Message, "plain"); });
+    QCOMPARE(plain.size(), std::size_t{1});
+    QCOMPARE(plain[0].informative, QString());
+    QCOMPARE(plain[0].details, QString());
+    QCOMPARE(plain[0].buttons, QStringList{"OK"});
+    QVERIFY((plain[0].frame.center() - area.center()).manhattanLength() <= 2);
   }
 
   void aBoxStandsOffThePivotWhenTheScreenAllows_data() {

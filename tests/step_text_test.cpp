@@ -78,6 +78,12 @@ const StepCase kSteps[] = {
      "Row 2 (x4): 0 / (1/2) = 0  ← minimum\n"
      "The priced choice had a ratio of zero, a degenerate step: Bland's rule chose instead (the smallest "
      "improving index enters; of equal ratios the smallest basic index leaves)."},
+    {"a tie in the ratio test, the larger pivot taken (Taha)",
+     program(true, {"3", "9", "0", "0"}, {{"1", "4", "1", "0", "8"}, {"1", "2", "0", "1", "4"}}, {3, 4}), 1,
+     "Step 1, primal simplex: x2 enters, x3 leaves; pivot 4 in row 1, x2.",
+     "Ratio test for x2 entering: b_i / a_i2 over the rows with a positive entry\n"
+     "Row 1 (x3): 8 / 4 = 2  ← minimum\n"
+     "Row 2 (x4): 4 / 2 = 2  ← tie"},
     {"dual simplex",
      program(false, {"2", "3", "0", "0"}, {{"-1", "-1", "1", "0", "-4"}, {"-1", "-3", "0", "1", "-6"}}, {3, 4}), 1,
      "Step 1, dual simplex: row 2 (x4) leaves, x2 enters; pivot -3 in row 2, x2.",
@@ -120,6 +126,24 @@ TEST(StepText, EachKindOfStepInWordsWithItsExactRatios) {
     EXPECT_EQ(teach::stepLine(c.step, found->first, found->second, "."), c.line) << c.name;
     EXPECT_EQ(teach::stepDetails(found->first, found->second, "."), c.details) << c.name;
   }
+}
+
+TEST(StepText, BlandsRuleOnAStepWhoseOwnRatioIsNotZero) {
+  // Bland's column may reach a row of positive ratio, the priced one having had none.
+  const lp::Program p = program(true, {"3", "5", "0", "0", "0"},
+                                {{"1", "0", "1", "0", "0", "4"}, {"0", "2", "0", "1", "0", "12"},
+                                 {"3", "2", "0", "0", "1", "18"}},
+                                {3, 4, 5});
+  lp::Step step;
+  step.kind = lp::StepKind::Primal;
+  step.row = 1;
+  step.col = 1;
+  step.entering = 1;
+  step.leaving = 3;
+  step.bland = true;
+  EXPECT_EQ(teach::stepLine(4, step, tableau::startingTableau(p), "."),
+            "Step 4, primal simplex: x1 enters, x3 leaves; pivot 1 in row 1, x1; by Bland's rule, the priced "
+            "choice being degenerate.");
 }
 
 TEST(StepText, BlandsFlagIsSetOnlyOnDegenerateChoices) {
