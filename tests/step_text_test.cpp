@@ -100,6 +100,28 @@ const StepCase kSteps[] = {
      "infeasible rows with a negative one\n"
      "Row 1 (x3): 5 / 1 = 5\n"
      "Row 2 (x4): -2 / -2 = 1  ← minimum"},
+    {"degenerate dual step under Bland's rule",
+     program(false, {"0", "3", "0", "0"}, {{"-1", "-1", "1", "0", "-4"}, {"-1", "-3", "0", "1", "-6"}}, {3, 4}), 1,
+     "Step 1, dual simplex: row 1 (x3) leaves, x1 enters; pivot -1 in row 1, x1; degenerate step, by Bland's rule.",
+     "Dual ratio test for row 1 (x3), whose right-hand side -4 is negative: objective entry / a_1j over the "
+     "columns with a negative entry\n"
+     "x1: 0 / -1 = 0  ← minimum\n"
+     "x2: -3 / -1 = 3\n"
+     "x3: –\n"
+     "x4: –\n"
+     "The priced choice had a ratio of zero, a degenerate step: Bland's rule chose instead (of the rows with a "
+     "negative right-hand side the one of smallest basic index leaves; of equal ratios the smallest index "
+     "enters)."},
+    {"phase one past an infeasible row with a positive entry",
+     program(true, {"1", "1", "0", "0", "0"},
+             {{"1", "1", "1", "0", "0", "5"}, {"0", "-3", "0", "1", "0", "-2"}, {"0", "1", "0", "0", "1", "-1"}},
+             {3, 4, 5}),
+     1, "Step 1, phase one: x2 enters, x4 leaves; pivot -3 in row 2, x2.",
+     "Ratio test for x2 entering (phase one): b_i / a_i2 over the feasible rows with a positive entry and the "
+     "infeasible rows with a negative one\n"
+     "Row 1 (x3): 5 / 1 = 5\n"
+     "Row 2 (x4): -2 / -3 = 2/3  ← minimum\n"
+     "Row 3 (x5): –"},
     {"canonical form on the column's own row",
      program(false, {"3", "2"}, {{"1", "1", "4"}, {"2", "1", "6"}}, {1, 2}), 1,
      "Step 1, canonical form: x1 becomes the unit column of row 1; pivot 1 in row 1, x1.",
