@@ -143,6 +143,15 @@ class ExplainWindowTest : public QObject {
       const bool centred = (box.center() - area.center()).manhattanLength() <= 2;
       QVERIFY2(clear || centred, qPrintable(QString("box %1").arg(k + 1)));
       QVERIFY(area.contains(box));
+      // Where the centred box would cover the pivot, it stands elsewhere when
+      // the rule finds room.
+      QRect middle(QPoint(), box.size());
+      middle.moveCenter(area.center());
+      const QPoint placed = window::placeBox(area, box.size(), pivots[k].row, pivots[k].column);
+      QCOMPARE(box.topLeft(), placed);
+      if (middle.intersects(pivots[k].row) || middle.intersects(pivots[k].column)) {
+        QVERIFY2(placed != middle.topLeft() || !clear, qPrintable(QString("box %1 centred over its pivot").arg(k + 1)));
+      }
     }
     // The next message of the same box says only its own text, centred.
     const auto plain = answering([&] { window::showBox(&form, window::BoxKind::Message, "plain"); });
@@ -485,8 +494,18 @@ class ExplainWindowTest : public QObject {
     const QString path = folder.filePath("problem.txt");
     TForm1 form;
     showActive(form);
+    // Wyndor's problem as if just loaded; then one number typed into a cell,
+    // key by key: a "typing" entry.
     typeWyndor(form.sheet());
     form.findChild<window::Teaching*>()->recordTyping();
+    form.findChild<window::Teaching*>()->undoStack()->setClean();
+    window::GridView* grid = gridOf(form, "StringGrid1");
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 1));
+    QTest::keyClick(grid, Qt::Key_7);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    QCOMPARE(form.findChild<window::Teaching*>()->undoStack()->undoText(), QString("typing"));
     const auto seen = answering([&] { form.close(); }, [&](const SeenBox&) { return answer; },
                                 [&](QFileDialog* dialog) {
                                   dialog->selectFile(path);
