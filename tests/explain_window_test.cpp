@@ -261,6 +261,43 @@ class ExplainWindowTest : public QObject {
     QCOMPARE(columns3->sectionSize(4), least);
   }
 
+  void typingKeepsTheUsersWidthsUntilTheNextDisplay() {
+    TForm1 form;
+    showActive(form);
+    QHeaderView* columns = gridOf(form, "StringGrid1")->horizontalHeader();
+    const int least = static_cast<int>(30 * form.scale() + 0.5);
+    columns->resizeSection(2, least + 50);  // as a drag of its border does
+    window::GridView* grid = gridOf(form, "StringGrid1");
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 3));
+    QTest::keyClick(grid, Qt::Key_1);  // opens the cell's editor, which takes the rest
+    QTest::keyClicks(QApplication::focusWidget(), "23456789012345");
+    QApplication::processEvents();
+    QCOMPARE(form.sheet().StringGrid1.cell(3, 1), std::string("123456789012345"));
+    QCOMPARE(columns->sectionSize(2), least + 50);  // kept while typing
+    QCOMPARE(columns->sectionSize(3), least);      // the typed column waits for a display
+    form.sheet().StringGrid1.setCell(1, 1, "5");  // the program writes: a display
+    QApplication::processEvents();
+    QCOMPARE(columns->sectionSize(2), least);
+    QVERIFY(columns->sectionSize(3) > least);
+  }
+
+  void theReasonWrapsAgainWhenTheListWidens() {
+    TForm1 form;
+    showActive(form);
+    form.sheet().Memo1.append("No optimal solution");
+    form.sheet().Memo1.append("Column x1 has no positive entry: z is unbounded.");
+    QApplication::processEvents();
+    auto* list = form.findChild<QPlainTextEdit*>("Memo1");
+    const int narrow = list->document()->blockCount();
+    QVERIFY(narrow > 2);
+    form.resize(form.size() + QSize(600, 0));
+    QApplication::processEvents();
+    QVERIFY(list->width() > 400);
+    QCOMPARE(list->toPlainText(),
+             QString("No optimal solution\nColumn x1 has no positive entry: z is unbounded."));
+  }
+
   void theGridsAndTheListGrowWithTheWindow() {
     TForm1 form;
     sheet::ChangeMatrix(form.sheet(), 20, 20);
