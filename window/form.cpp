@@ -34,7 +34,6 @@
 #include "problem_writer/save.h"
 #include "tableau/simplex.h"
 #include "teach/step_text.h"
-#include "window/box_place.h"
 #include "window/grid_model.h"
 #include "window/grid_view.h"
 #include "window/message_box.h"
@@ -480,40 +479,6 @@ void TForm1::showMessage(const std::string& text) {
   showBox(this, BoxKind::Message, QString::fromStdString(text));
 }
 
-namespace {
-
-// The cells from `first` to `last` of a grid that are in view, on the screen.
-QRect cellsOnScreen(QTableView* grid, const QModelIndex& first, const QModelIndex& last) {
-  if (!first.isValid() || !last.isValid()) return {};
-  const QRect cells = (grid->visualRect(first) | grid->visualRect(last)) & grid->viewport()->rect();
-  if (cells.isEmpty()) return {};
-  return QRect(grid->viewport()->mapToGlobal(cells.topLeft()), cells.size());
-}
-
-}  // namespace
-
-void TForm1::showStepBox(const QString& text, const lp::Step& step, const QString& informative,
-                         const QString& details) {
-  fitColumns();
-  QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
-  // The pivot's row across the basis, the coefficients and the right-hand
-  // sides; its column from the objective row down.
-  QAbstractItemModel* cells = StringGrid1->model();
-  const int last = cells->columnCount() - 1;
-  QRect row = cellsOnScreen(StringGrid1, cells->index(step.row - 1, 0), cells->index(step.row - 1, last));
-  row |= cellsOnScreen(StringGrid2, StringGrid2->model()->index(step.row - 1, 0), StringGrid2->model()->index(step.row - 1, 0));
-  row |= cellsOnScreen(StringGrid4, StringGrid4->model()->index(step.row - 1, 0), StringGrid4->model()->index(step.row - 1, 0));
-  QRect column = cellsOnScreen(StringGrid1, cells->index(0, step.col), cells->index(cells->rowCount() - 1, step.col));
-  column |= cellsOnScreen(StringGrid3, StringGrid3->model()->index(0, step.col), StringGrid3->model()->index(0, step.col));
-  QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-  const QRect area = screen->availableGeometry();
-  BoxMore more;
-  more.informative = informative;
-  more.details = details;
-  more.place = [area, row, column](QSize size) { return placeBox(area, size, row, column); };
-  showBox(this, BoxKind::Message, text, more);
-}
-
 std::optional<std::string> TForm1::askOpenFileName(const std::string& initialFolder) {
   // Torn down only after the loaded problem is painted: taking the dialog
   // apart costs several milliseconds that need not stand between the click
@@ -637,25 +602,6 @@ void TForm1::alignGrids() {
   for (GridView* grid : {StringGrid2, StringGrid4}) {
     grid->setEdgeMargins(0, std::max(0, grid->bottomMargin() + grid->viewport()->height() - cells.height()));
   }
-}
-
-void TForm1::showList() {
-  // A line of words (the reason after "No optimal solution") breaks at its
-  // spaces within the list's width; an x[k]=value line has none and stays
-  // whole, the list scrolling sideways for it.
-  const int width = Memo1->viewport()->width() - 2 * static_cast<int>(Memo1->document()->documentMargin()) -
-                    Memo1->cursorWidth() - 1;
-  listWidth_ = Memo1->viewport()->width();
-  const QFontMetrics metrics(Memo1->font());
-  auto measure = [&metrics](const std::string& text) {
-    return metrics.horizontalAdvance(QString::fromStdString(text));
-  };
-  QStringList lines;
-  for (const auto& line : sheet_.Memo1.lines()) {
-    for (const auto& piece : teach::wrapAtSpaces(line, width, measure)) lines << QString::fromStdString(piece);
-  }
-  const QString text = lines.join('\n');
-  if (Memo1->toPlainText() != text) Memo1->setPlainText(text);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

@@ -126,9 +126,9 @@ class TForm1 : public QWidget, private core::UserDialogs {
   void alignGrids();
   void linkScrollBars(QScrollBar* leader, const QList<QScrollBar*>& followers);
   void pointAt(const sheet::Entry& entry);
-  void showList();  // Memo1 from the sheet's list, its lines of words wrapped
 
   // --- every number readable, help (reading.cpp) ------------------------
+  void showList();        // Memo1 from the sheet's list, its lines of words wrapped
   void bindReading();     // tooltips, the convention, column fitting, F1
   void showConvention();  // the objective row's convention, for the type chosen
   void scheduleFit();     // fitColumns once the event that wrote cells is done
