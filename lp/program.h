@@ -59,6 +59,8 @@ struct Step {
   int leaving = 0;   // the variable that was basic in `row` before the step
   int swapWith = 0;  // a canonical pivot outside its own row: the row whose
                      // basic variable moves to `row`, 0 otherwise
+  bool bland = false;  // chosen by Bland's rule: the rule's own choice had a
+                       // ratio of zero (a degenerate step)
 };
 
 }  // namespace lp

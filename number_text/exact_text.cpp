@@ -168,6 +168,18 @@ std::string exactText(const mpq_class& value, std::string_view separator) {
   return decimal && decimal->size() <= fraction.size() ? *decimal : fraction;
 }
 
+std::string fractionViewText(const mpq_class& value, std::string_view separator) {
+  std::string text = rationalToText(value, separator);
+  if (text.find('/') != std::string::npos) return text;
+  // Whole numbers and fractions are exact; decimals may be rounded.
+  try {
+    if (textToRational(text, separator) == value) return text;
+  } catch (const core::Error&) {
+    // "INF" and the like: not a number the value equals
+  }
+  return text + "…";
+}
+
 double nearestDouble(const mpq_class& value) {
   const int sign = sgn(value);
   if (sign == 0) return 0.0;

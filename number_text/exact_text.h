@@ -32,6 +32,13 @@ namespace number_text {
 //   exactText(-333333333333333333333/10^21, ".") -> "-0.333333333333333333333"
 //   exactText(1/1024, ",") -> "0,0009765625";  exactText(1/2^60, ".") -> "1/1152921504606846976"
 [[nodiscard]] std::string exactText(const mpq_class& value, std::string_view separator);
+// The fractions view as a cell shows it: rationalToText, and where that falls
+// back to decimals that are not exactly the value, those decimals followed by
+// "…" (U+2026), so that a text without "…" is always the exact value.
+//   fractionViewText(1/3, ".")                         -> "1/3"
+//   fractionViewText(1/1000000000000000, ".")          -> "1E-15"
+//   fractionViewText(2778.53376129448/926.177920431494, ".") -> "3…"
+[[nodiscard]] std::string fractionViewText(const mpq_class& value, std::string_view separator);
 
 // The nearest double of an exact value. Throws core::Error
 // "Floating point overflow" beyond the double range; too small becomes 0.

@@ -55,6 +55,7 @@ int TextReader::peek() {
 int TextReader::get() {
   const int c = peek();
   if (c != kEnd) ++pos_;
+  if (c == '\n') ++line_;
   return c;
 }
 
@@ -74,16 +75,38 @@ void TextReader::skipLine() {
 std::optional<std::string> TextReader::token(std::size_t maxLength) {
   while (peek() != kEnd && peek() <= ' ') get();
   if (peek() == kEnd) return std::nullopt;
+  tokenNumber_ = tokenLine_ == line_ ? tokenNumber_ + 1 : 1;
+  tokenLine_ = line_;
   std::string text;
   while (text.size() < maxLength && peek() > ' ') text += static_cast<char>(get());
   return text;
 }
 
+TokenError::TokenError(int line, int number, const std::string& token)
+    : core::Error("Invalid numeric input"),
+      where_("Line " + std::to_string(line) + ", number " + std::to_string(number) + ": '" + token + "'.") {}
+
+namespace {
+
+// Runs `read` on the token just taken; its "Invalid numeric input" becomes
+// the TokenError that says where the token stands.
+template <typename Read>
+auto located(const TextReader& reader, const std::string& token, Read&& read) {
+  try {
+    return read();
+  } catch (const core::Error& e) {
+    if (e.message() != invalidInput().message()) throw;
+    throw TokenError(reader.tokenLine(), reader.tokenNumber(), token);
+  }
+}
+
+}  // namespace
+
 std::int32_t readInteger(TextReader& reader) {
   const auto text = reader.token(32);
   if (!text) return 0;
   const auto value = number_text::tryTextToInt(*text);
-  if (!value) throw invalidInput();
+  if (!value) throw TokenError(reader.tokenLine(), reader.tokenNumber(), *text);
   return *value;
 }
 
@@ -162,13 +185,15 @@ std::optional<mpq_class> fraction(const std::string& s) {
 double readReal(TextReader& reader) {
   const auto text = reader.token(kRealTokenLength);
   if (!text) return 0;
-  if (const auto q = fraction(*text)) return number_text::nearestDouble(*q);
-  return number_text::storeDouble(number_text::plainTextToFloat(plainReal(*text).text));
+  return located(reader, *text, [&] {
+    if (const auto q = fraction(*text)) return number_text::nearestDouble(*q);
+    return number_text::storeDouble(number_text::plainTextToFloat(plainReal(*text).text));
+  });
 }
 
-mpq_class readExactReal(TextReader& reader) {
-  const auto text = reader.token(kRealTokenLength);
-  if (!text) return 0;
+namespace {
+
+mpq_class exactReal(const std::optional<std::string>& text) {
   // No fraction of 64 bytes lies beyond the double range or below it.
   if (const auto q = fraction(*text)) return *q;
   const PlainReal r = plainReal(*text);
@@ -181,6 +206,14 @@ mpq_class readExactReal(TextReader& reader) {
   mpq_class value = scale < 0 ? mpq_class(mantissa, power) : mpq_class(mantissa * power);
   value.canonicalize();
   return r.negative ? mpq_class(-value) : value;
+}
+
+}  // namespace
+
+mpq_class readExactReal(TextReader& reader) {
+  const auto text = reader.token(kRealTokenLength);
+  if (!text) return 0;
+  return located(reader, *text, [&] { return exactReal(text); });
 }
 
 }  // namespace problem_file

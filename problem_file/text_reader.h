@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/error.h"
+
 namespace problem_file {
 
 class TextReader {
@@ -32,10 +34,19 @@ class TextReader {
   // The next token of at most `maxLength` bytes; nothing at the end of the file.
   std::optional<std::string> token(std::size_t maxLength);
 
+  // Where the last token began: its line (from 1) and its place among the
+  // tokens that began on that line (from 1).
+  [[nodiscard]] int tokenLine() const { return tokenLine_; }
+  [[nodiscard]] int tokenNumber() const { return tokenNumber_; }
+
  private:
   int peek();
   int get();
   bool fill();
+
+  int line_ = 1;
+  int tokenLine_ = 0;
+  int tokenNumber_ = 0;
 
   int fd_ = -1;
   std::vector<char> buffer_;
@@ -43,10 +54,22 @@ class TextReader {
   bool ended_ = false;
 };
 
+// "Invalid numeric input" for a token of the file, with where it stands:
+// where() is "Line 5, number 3: 'abc'." (the token's line, its place on that
+// line, and its text), for the error box's second line.
+class TokenError : public core::Error {
+ public:
+  TokenError(int line, int number, const std::string& token);
+  [[nodiscard]] const std::string& where() const { return where_; }
+
+ private:
+  std::string where_;
+};
+
 // A whole number token: read from at most 32 bytes; an optional sign, then
 // decimal digits within 32 bits, or after "$", "x", "X", "0x", "0X" at most 8
 // significant hex digits as a two's complement value. At the end of the file
-// it reads 0. Throws core::Error "Invalid numeric input" otherwise.
+// it reads 0. Throws TokenError ("Invalid numeric input") otherwise.
 [[nodiscard]] std::int32_t readInteger(TextReader& reader);
 
 // The most bytes a real number token is read from; the rest of a longer run
@@ -59,7 +82,7 @@ inline constexpr std::size_t kRealTokenLength = 64;
 // "." and "e5" are 0. The point is always ".". Or a fraction "p/q": an
 // optional sign, digits, "/", digits, nothing else ("-2/6" is -1/3; "1/0",
 // "1/", "/2", "1.5/2" and "1/-2" are refused). At the end of the file it
-// reads 0. Throws core::Error "Invalid numeric input" for any other token
+// reads 0. Throws TokenError ("Invalid numeric input") for any other token
 // (a zero denominator too) and "Floating point overflow" for a value beyond
 // the 64-bit range.
 [[nodiscard]] double readReal(TextReader& reader);

@@ -13,6 +13,7 @@
 #include "number_text/exact_text.h"
 #include "number_text/number_text.h"
 #include "teach/sensitivity.h"
+#include "teach/step_text.h"
 
 namespace problem_writer {
 namespace {
@@ -29,7 +30,7 @@ bool endsWith(std::string_view name, std::string_view ending) {
 }
 
 std::string numberText(const lp::Rational& x, bool fractions) {
-  return fractions ? number_text::rationalToText(x, ".")
+  return fractions ? number_text::fractionViewText(x, ".")
                    : number_text::floatToText(number_text::nearestDouble(x), ".");
 }
 
@@ -299,6 +300,7 @@ std::string plainText(const WorkedSolution& ws, bool fractions) {
   out << "Worked solution\n\nProblem\n";
   for (const auto& line : problemLines(ws.program, words)) out << "  " << line << '\n';
   out << '\n' << wrapped(zRowSentence(ws.program.maximise, words), 76, "  ");
+  out << '\n' << wrapped(teach::objectiveConvention(ws.program.maximise), 76, "");
   for (const Section& s : sectionsOf(ws)) {
     out << '\n' << s.title << '\n';
     const Table& t = s.table;
@@ -361,6 +363,7 @@ std::string csvText(const WorkedSolution& ws, bool fractions) {
   std::string out = csvRow({"Worked solution"});
   for (const auto& line : problemLines(ws.program, words)) out += csvRow({"Problem", line});
   out += csvRow({"z row", zRowSentence(ws.program.maximise, words)});
+  out += csvRow({teach::objectiveConvention(ws.program.maximise)});
   for (const Section& s : sectionsOf(ws)) {
     out += "\r\n" + csvRow({s.title, s.note});
     const Table& t = s.table;
@@ -433,6 +436,7 @@ std::string htmlText(const WorkedSolution& ws, bool fractions) {
     for (auto k = zRow.find(name); k != std::string::npos; k = zRow.find(name, k + sub.size())) zRow.replace(k, 3, sub);
   }
   out << "<p>" << zRow << "</p>\n";
+  out << "<p>" << escapeHtml(teach::objectiveConvention(ws.program.maximise)) << "</p>\n";
   // The picture of a problem in two non-basic variables, inline.
   if (const auto picture = graph::pictureOfSolve(ws)) {
     graph::SvgOptions svg;
@@ -491,8 +495,12 @@ std::string htmlText(const WorkedSolution& ws, bool fractions) {
 
 // A number in math mode: "-1/3" -> "-\frac{1}{3}" (with `frac` "\dfrac":
 // "-\dfrac{1}{3}", as a tableau's entries are set), "1.5E-7" ->
-// "1.5\mathrm{E}{-7}".
+// "1.5\mathrm{E}{-7}"; a rounded value's "…" (the fractions view) as TeX's dots.
 std::string texNumber(const std::string& text, const std::string& frac = "\\frac") {
+  const std::string ellipsis = "…";
+  if (text.size() > ellipsis.size() && text.compare(text.size() - ellipsis.size(), ellipsis.size(), ellipsis) == 0) {
+    return texNumber(text.substr(0, text.size() - ellipsis.size()), frac) + "\\dots";
+  }
   std::string sign;
   std::string body = text;
   if (!body.empty() && body[0] == '-') {
@@ -506,6 +514,19 @@ std::string texNumber(const std::string& text, const std::string& frac = "\\frac
     return sign + body.substr(0, e) + "\\mathrm{E}{" + body.substr(e + 1) + "}";
   }
   return sign + body;
+}
+
+// The objective row's convention with its symbols in math.
+std::string texConvention(bool maximise) {
+  std::string text = teach::objectiveConvention(maximise);
+  const auto swap = [&text](const std::string& from, const std::string& to) {
+    if (const auto at = text.find(from); at != std::string::npos) text.replace(at, from.size(), to);
+  };
+  swap("c_j − z_j", "$c_j - z_j$");
+  swap("z_j − c_j", "$z_j - c_j$");
+  swap(" — ", " --- ");
+  swap(" improves z;", " improves $z$;");
+  return text;
 }
 
 // A note in words with its symbols in math: "x12" -> "$x_{12}$", and "z" and
@@ -607,7 +628,8 @@ std::string texText(const WorkedSolution& ws, bool fractions) {
          "\\begin{document}\n\\section*{Worked solution}\n\\subsection*{Problem}\n"
          "\\begin{itemize}\n";
   for (const auto& line : problemLines(ws.program, words)) out << "\\item " << line << "\n";
-  out << "\\end{itemize}\n" << zRowSentence(ws.program.maximise, words) << "\n\n";
+  out << "\\end{itemize}\n" << zRowSentence(ws.program.maximise, words) << "\n\n"
+      << texConvention(ws.program.maximise) << "\n\n";
   if (picture) out << "\\subsection*{Graph}\n" << graph::tikzText(*picture) << "\n";
   // Tableaux wider than the text go on landscape pages, together.
   if (wide) out << "\\begin{landscape}\n";

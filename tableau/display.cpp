@@ -4,6 +4,7 @@
 
 #include "number_text/exact_text.h"
 #include "number_text/number_text.h"
+#include "tableau/outcome_text.h"
 
 namespace tableau {
 
@@ -14,7 +15,7 @@ std::string entryText(const Tableau& t, int i, int j, std::string_view separator
   if (!fractions || !std::isfinite(x)) return floatToText(x, separator);
   // The exact entry where it is the one matrix holds; else the double's own value.
   if (hasExact(t) && number_text::nearestDouble(t.exact.m[i][j]) == x) {
-    return number_text::rationalToText(t.exact.m[i][j], separator);
+    return number_text::fractionViewText(t.exact.m[i][j], separator);
   }
   return number_text::rationalToText(mpq_class(x), separator);
 }
@@ -39,6 +40,8 @@ void showSolution(const Tableau& t, sheet::Sheet& sheet, std::string_view separa
   sheet.Memo1.clear();
   if (t.noSolution) {
     sheet.Memo1.append("No optimal solution");
+    // The proof the solve found, in words.
+    if (const std::string reason = outcomeReason(t.outcome); !reason.empty()) sheet.Memo1.append(reason);
     return;
   }
   for (int i = 1; i <= t.numR; ++i) {

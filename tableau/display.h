@@ -2,7 +2,8 @@
 //
 // Both write decimals by default: the number text of each entry of matrix.
 // In the fractions view they write the exact entry instead ("p/q" in lowest
-// terms or a whole number, decimals where that would pass 15 digits); a
+// terms or a whole number, decimals where that would pass 15 digits, with
+// "…" after them where they are rounded: fractionViewText); a
 // tableau known only as doubles (a loaded one) shows each double's own exact
 // value there, so the decimals of a loaded "0.1" stay "0.1".
 #pragma once
@@ -27,7 +28,8 @@ namespace tableau {
 void ShowTable(const Tableau& t, sheet::Sheet& sheet, std::string_view separator,
                bool fractions = false);
 
-// Replaces Memo1 with "No optimal solution", or with one line
+// Replaces Memo1 with "No optimal solution" and the reason of the solve's
+// outcome (outcomeReason) as a second line, or with one line
 // "x[<basis i>]=<b_i>" for each constraint row in order.
 //   basis 3, right-hand side 2.5, separator "," -> "x[3]=2,5"
 //   basis 3, right-hand side 5/2, fractions     -> "x[3]=5/2"

@@ -393,7 +393,8 @@ NextStep dualStep(const FractionFree& t) {
     if (t.sign(i, last) < 0 && (leaving == 0 || t.compareRows(i, leaving, last) < 0)) leaving = i;
   }
   Candidate entering = dualEntering(t, leaving, false);
-  if (entering.index != 0 && entering.zero()) {
+  const bool bland = entering.index != 0 && entering.zero();
+  if (bland) {
     // Dual degenerate: Bland's rule in its dual form.
     for (int i = 1; i <= t.numR; ++i) {
       if (t.sign(i, last) < 0 && t.basis[i] < t.basis[leaving]) leaving = i;
@@ -402,7 +403,9 @@ NextStep dualStep(const FractionFree& t) {
   }
   // A negative row with no negative entry: no feasible point.
   if (entering.index == 0) return stop(lp::Verdict::Infeasible, 0, {leaving});
-  return go(makeStep(t, lp::StepKind::Dual, leaving, entering.index));
+  lp::Step step = makeStep(t, lp::StepKind::Dual, leaving, entering.index);
+  step.bland = bland;
+  return go(step);
 }
 
 // --- 3. phase one --------------------------------------------------------
@@ -463,7 +466,8 @@ NextStep phaseOneStep(const FractionFree& t, Pricing pricing) {
   // The sum of the infeasible rows has no negative entry: no feasible point.
   if (entering == 0) return stop(lp::Verdict::Infeasible, 0, infeasibleRows);
   Candidate leaving = ratioFor(entering, false);
-  if (leaving.index == 0 || leaving.zero()) {
+  const bool bland = leaving.index == 0 || leaving.zero();
+  if (bland) {
     for (int j = 1; j <= t.numS; ++j) {
       if (sgn(g[j]) < 0) {
         entering = j;
@@ -472,7 +476,9 @@ NextStep phaseOneStep(const FractionFree& t, Pricing pricing) {
     }
     leaving = ratioFor(entering, true);
   }
-  return go(makeStep(t, lp::StepKind::PhaseOne, leaving.index, entering));
+  lp::Step step = makeStep(t, lp::StepKind::PhaseOne, leaving.index, entering);
+  step.bland = bland;
+  return go(step);
 }
 
 // --- 4. primal simplex ---------------------------------------------------
@@ -516,7 +522,8 @@ NextStep primalStep(const FractionFree& t, Pricing pricing) {
   }
   if (entering == 0) return stop(lp::Verdict::Optimal);
   Candidate leaving = primalRatio(t, entering, false);
-  if (leaving.index != 0 && leaving.zero()) {
+  const bool bland = leaving.index != 0 && leaving.zero();
+  if (bland) {
     for (int j = 1; j <= t.numS; ++j) {
       if (t.sign(0, j) > 0) {
         entering = j;
@@ -527,7 +534,9 @@ NextStep primalStep(const FractionFree& t, Pricing pricing) {
   }
   // Column `entering` has no positive entry: an unbounded direction.
   if (leaving.index == 0) return stop(lp::Verdict::Unbounded, entering);
-  return go(makeStep(t, lp::StepKind::Primal, leaving.index, entering));
+  lp::Step step = makeStep(t, lp::StepKind::Primal, leaving.index, entering);
+  step.bland = bland;
+  return go(step);
 }
 
 NextStep decide(const FractionFree& t, Pricing pricing, bool canonical) {

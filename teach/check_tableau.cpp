@@ -62,6 +62,8 @@ Rational roundHalfAway(const Rational& entry, int decimals) {
 
 bool typedCellIsRight(std::string_view typed, const Rational& entry, std::string_view separator) {
   if (typed.empty()) return entry == 0;  // an empty cell reads as 0
+  // The fractions view's own text of the entry, a rounded one ending in "…".
+  if (typed == number_text::fractionViewText(entry, separator)) return true;
   Rational value;
   try {
     value = number_text::textToRational(typed, separator);

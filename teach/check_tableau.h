@@ -15,7 +15,8 @@
 // "1/3", "0.33", "0.333", "0.333333333333333" are right; "0.34", "0.3", "0"
 // and "0.330" are not. The grids' own text of the entry (its nearest double
 // to 15 digits) is right as well, also where that differs in the last digit
-// from the entry rounded: "0.705882352941177" for 12/17. An empty cell reads
+// from the entry rounded: "0.705882352941177" for 12/17, and so is the
+// fractions view's text of it ("3…", fractionViewText). An empty cell reads
 // as 0, as in the build; a text that is not a number is a wrong cell.
 #pragma once
 

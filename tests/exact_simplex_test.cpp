@@ -2,6 +2,7 @@
 // pivots on textbook problems, the shown tableaux against an independent exact
 // recomputation, and random problems against their certificates.
 #include "tableau/exact_simplex.h"
+#include "tableau/outcome_text.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +71,7 @@ struct Solve {
 // The texts a tableau shows, in the order of Solve::sheetTexts.
 std::vector<std::string> textsOf(const tableau::ExactTableau& e, bool fractions) {
   auto text = [&](const Rational& x) {
-    return fractions ? number_text::rationalToText(x, ".")
+    return fractions ? number_text::fractionViewText(x, ".")
                      : number_text::floatToText(number_text::nearestDouble(x), ".");
   };
   std::vector<std::string> texts;
@@ -128,7 +129,10 @@ TEST(ExactSolveRegressions, EndWithTheRightVerdict) {
       EXPECT_EQ(solve.t.exact.m[0][solve.t.numS + 1], q(c.value)) << c.name;
       EXPECT_EQ(solve.s.Edit1.text(), c.value) << c.name;
     } else {
-      EXPECT_EQ(solve.s.Memo1.lines(), std::vector<std::string>{"No optimal solution"}) << c.name;
+      // The verdict, then its proof in words.
+      EXPECT_EQ(solve.s.Memo1.lines(),
+                (std::vector<std::string>{"No optimal solution", tableau::outcomeReason(solve.t.outcome)}))
+          << c.name;
     }
   }
 }

@@ -167,7 +167,19 @@ class LongWorkTest : public QObject {
       return true;
     });
     QCOMPARE(boxes, 1);
+    // Once the solve has ended, the window asks about the changed sheet.
+    bool asked = false;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!question || question->objectName() != "CloseBox") return;
+      asked = true;
+      question->button(QMessageBox::Discard)->click();
+    });
+    answer.start();
     QTRY_VERIFY(!form->isVisible());
+    QVERIFY(asked);
     QVERIFY(!window::openBox());
     QCOMPARE(teachingOf(*form)->undoStack()->undoText(), QString("step 1"));
     delete form;

@@ -37,7 +37,7 @@ struct Solve {
 struct ClassicCase {
   const char* name;
   TypedProblem problem;
-  std::vector<std::string> list;  // sorted; "No optimal solution" alone when none
+  std::vector<std::string> list;  // sorted; "No optimal solution" and its reason when none
   const char* value;              // Edit1 at the end
 };
 
@@ -79,13 +79,15 @@ const ClassicCase kClassics[] = {
      {false, {"1", "1", "0"}, {{"0", "1", "1", "3"}, {"1", "1", "0", "5"}}, {"1", "2"}, ""},
      {"x[1]=2", "x[2]=3"}, "5"},
     {"unbounded", {true, {"1", "1", "0", "0"}, {{"1", "-1", "1", "0", "1"}, {"-1", "1", "0", "1", "1"}}, {"3", "4"}, ""},
-     {"No optimal solution"}, nullptr},
+     {"Column x2 has no positive entry: z is unbounded.", "No optimal solution"}, nullptr},
     {"infeasible, found by the dual simplex",
      {false, {"1", "0", "0", "0"}, {{"1", "0", "1", "0", "1"}, {"-1", "0", "0", "1", "-3"}}, {"3", "4"}, ""},
-     {"No optimal solution"}, nullptr},
+     {"No optimal solution", "Row 1 has a negative right-hand side and no negative entry: no feasible point exists."},
+     nullptr},
     {"infeasible, found by phase one",
      {true, {"1", "0", "0", "0"}, {{"1", "0", "1", "0", "1"}, {"-1", "0", "0", "1", "-3"}}, {"3", "4"}, ""},
-     {"No optimal solution"}, nullptr},
+     {"No optimal solution", "Row 2 has a negative right-hand side and no negative entry: no feasible point exists."},
+     nullptr},
 };
 
 TEST(SolveClassics, EndAtTheKnownAnswer) {
@@ -157,7 +159,8 @@ TEST(SolveSteps, NoBoxWhenTheStartIsOptimalOrHasNoSolution) {
   Solve unbounded;
   unbounded.run({true, {"1", "0", "0"}, {{"-1", "1", "0", "1"}, {"-1", "0", "1", "2"}}, {"2", "3"}, ""});
   EXPECT_TRUE(unbounded.dialogs.messages.empty());
-  EXPECT_EQ(unbounded.s.Memo1.lines(), std::vector<std::string>{"No optimal solution"});
+  EXPECT_EQ(unbounded.s.Memo1.lines(),
+            (std::vector<std::string>{"No optimal solution", "Column x1 has no positive entry: z is unbounded."}));
 }
 
 TEST(SolveSteps, EmptyBasisCellEndsBeforeAnyStep) {
@@ -234,7 +237,8 @@ TEST(SolveProperty, RandomProblemsEndWithAProvenAnswer) {
     const std::string fault = checkOutcome(p, t);
     ASSERT_EQ(fault, "") << "problem " << k << " of seed " << seed;
     (t.noSolution ? none : optimal) += 1;
-    ASSERT_EQ(s.Memo1.lines().size(), t.noSolution ? 1u : static_cast<std::size_t>(rows));
+    // "No optimal solution" and its reason, or one line per row.
+    ASSERT_EQ(s.Memo1.lines().size(), t.noSolution ? 2u : static_cast<std::size_t>(rows));
   }
   // The generator gives both outcomes often; a run with only one would test little.
   EXPECT_GT(optimal, 40);

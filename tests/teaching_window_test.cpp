@@ -28,6 +28,7 @@
 #include "teach/check_tableau.h"
 #include "teach/sensitivity.h"
 #include "teach/sheet_state.h"
+#include "teach/step_text.h"
 #include "window/message_box.h"
 #include "window/form.h"
 #include "wyndor_sheet.h"
@@ -71,7 +72,14 @@ Boxes answering(const std::function<void()>& action, const std::function<void()>
     }
     seen.names << box->objectName();
     if (onBox) onBox();
-    box->findChildren<QPushButton*>().front()->click();
+    // Its "OK" ("Show Details..." opens a step's ratio test).
+    QPushButton* ok = box->findChildren<QPushButton*>().front();
+    if (auto* message = qobject_cast<QMessageBox*>(box)) {
+      for (QAbstractButton* button : message->buttons()) {
+        if (message->buttonRole(button) == QMessageBox::AcceptRole) ok = qobject_cast<QPushButton*>(button);
+      }
+    }
+    ok->click();
   });
   timer.start();
   action();
@@ -554,7 +562,9 @@ class TeachingWindowTest : public QObject {
     QCOMPARE(marksOf(form), QStringList());
     QCOMPARE(selectedOf(form), QStringList());
     QVERIFY(edit->palette().color(QPalette::Base) != form.palette().color(QPalette::Highlight));
-    QCOMPARE(edit->accessibleDescription(), QString());
+    // Back to the objective row's convention.
+    QCOMPARE(edit->accessibleDescription(),
+             QString::fromStdString(teach::objectiveConvention(s.RadioGroup1.itemIndex() == 1)));
 
     // A basis that cannot be one: the error "Simplex method" gives.
     s.StringGrid2.setCell(0, 2, "3");

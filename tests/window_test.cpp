@@ -53,6 +53,9 @@ struct SeenBox {
   QString valueShown;  // Edit1 while the box is open
   QAccessible::Role role;
   QString readText;  // what assistive technology reads as the box's text
+  QString informative;  // the line under the text
+  QString details;      // behind "Show Details..."
+  QPoint place;         // the frame's top left
 };
 
 // Answers every modal box while `action` runs: records it, runs `onBox` while
@@ -76,11 +79,17 @@ std::vector<SeenBox> answering(TForm1& form, const std::function<void()>& action
     QAccessibleInterface* read = QAccessible::queryAccessibleInterface(box);
     seen.push_back({box->objectName(), box->windowTitle(), box->text(), box->icon() != QMessageBox::NoIcon,
                     form.findChild<QLineEdit*>("Edit1")->text(), read->role(),
-                    read->text(QAccessible::Value)});
+                    read->text(QAccessible::Value), box->informativeText(), box->detailedText(),
+                    box->frameGeometry().topLeft()});
     if (onBox) onBox(box);
-    const auto buttons = box->findChildren<QPushButton*>();
-    QVERIFY(buttons.size() == 1 && buttons[0]->text() == "OK");
-    buttons[0]->click();
+    // One button "OK", and "Show Details..." where the box has details.
+    QPushButton* ok = nullptr;
+    for (QAbstractButton* button : box->buttons()) {
+      if (button->text() == "OK") ok = qobject_cast<QPushButton*>(button);
+      else QVERIFY(box->buttonRole(button) == QMessageBox::ActionRole && !box->detailedText().isEmpty());
+    }
+    QVERIFY(ok);
+    ok->click();
   });
   timer.start();
   action();
@@ -776,6 +785,9 @@ class WindowTest : public QObject {
       else grid->clearFocus();
       grid->selectionModel()->select(QItemSelection(grid->model()->index(0, 0), grid->model()->index(2, 2)),
                                      QItemSelectionModel::ClearAndSelect);
+      // A grid without the focus frames its selected cells (a test of its
+      // own); the rest looks as the style draws it.
+      if (!focused) grid->selectionModel()->clearSelection();
       QAbstractItemDelegate* ours = grid->itemDelegate();
       auto* styles = new QStyledItemDelegate(grid);
 
@@ -792,6 +804,7 @@ class WindowTest : public QObject {
         for (const QStyle::State state : {QStyle::State_Enabled | QStyle::State_Active,
                                           QStyle::State_Enabled | QStyle::State_Active | QStyle::State_Selected,
                                           QStyle::State_Enabled | QStyle::State_Selected, QStyle::State(QStyle::State_Enabled)}) {
+          if (!focused && (state & QStyle::State_Selected)) continue;
           QStyleOptionViewItem option;
           option.initFrom(grid);
           option.font = grid->font();
@@ -1076,6 +1089,7 @@ class WindowTest : public QObject {
     QTest::addColumn<std::vector<std::vector<const char*>>>("rows");
     QTest::addColumn<std::vector<int>>("basis");
     QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("reason");  // the list's second line
     // Row 1 has a negative right-hand side and no negative entry.
     QTest::newRow("row without a negative entry")
         << false << std::vector<std::vector<const char*>>{{"0", "0", "0", "0", "0"},
@@ -1083,7 +1097,8 @@ class WindowTest : public QObject {
                                                           {"1", "2", "0", "1", "2"}}
         << std::vector<int>{3, 4}
         << QStringList{"StringGrid1(1,1)=line", "StringGrid1(2,1)=line", "StringGrid1(3,1)=line",
-                       "StringGrid1(4,1)=line", "StringGrid2(0,1)=line", "StringGrid4(0,1)=key"};
+                       "StringGrid1(4,1)=line", "StringGrid2(0,1)=line", "StringGrid4(0,1)=key"}
+        << "Row 1 has a negative right-hand side and no negative entry: no feasible point exists.";
     // Each row has a negative entry, their sum has none.
     QTest::newRow("rows whose sum proves it")
         << false << std::vector<std::vector<const char*>>{{"-1", "0", "0", "0", "0"},
@@ -1093,14 +1108,17 @@ class WindowTest : public QObject {
         << QStringList{"StringGrid1(1,1)=line", "StringGrid1(2,1)=line", "StringGrid1(3,1)=line",
                        "StringGrid1(4,1)=line", "StringGrid1(1,2)=line", "StringGrid1(2,2)=line",
                        "StringGrid1(3,2)=line", "StringGrid1(4,2)=line", "StringGrid2(0,1)=line",
-                       "StringGrid2(0,2)=line", "StringGrid4(0,1)=key", "StringGrid4(0,2)=key"};
+                       "StringGrid2(0,2)=line", "StringGrid4(0,1)=key", "StringGrid4(0,2)=key"}
+        << "The sum of rows 1 and 2 has a negative right-hand side and no negative entry: no feasible point "
+           "exists.";
     // x2 improves the objective and has no positive entry.
     QTest::newRow("column without a positive entry")
         << true << std::vector<std::vector<const char*>>{{"0", "1", "0", "0", "0"},
                                                          {"1", "-1", "1", "0", "4"},
                                                          {"0", "-1", "0", "1", "6"}}
         << std::vector<int>{3, 4}
-        << QStringList{"StringGrid1(2,1)=line", "StringGrid1(2,2)=line", "StringGrid3(2,0)=key"};
+        << QStringList{"StringGrid1(2,1)=line", "StringGrid1(2,2)=line", "StringGrid3(2,0)=key"}
+        << "Column x2 has no positive entry: z is unbounded.";
   }
 
   void theProofOfNoOptimalSolutionIsMarked() {
@@ -1108,6 +1126,7 @@ class WindowTest : public QObject {
     QFETCH(std::vector<std::vector<const char*>>, rows);
     QFETCH(std::vector<int>, basis);
     QFETCH(QStringList, expected);
+    QFETCH(QString, reason);
     TForm1 form;
     showActive(form);
     // The mark stays until an edit, a solve or a load.
@@ -1135,7 +1154,15 @@ class WindowTest : public QObject {
       typeProblem(form.sheet(), max, rows, basis);
       const auto seen = answering(form, [&] { form.findChild<QPushButton*>("Button3")->click(); });
       QCOMPARE(seen.size(), std::size_t{0});  // no step: the first tableau proves it
-      QCOMPARE(form.findChild<QPlainTextEdit*>("Memo1")->toPlainText(), QString("No optimal solution"));
+      // The verdict, then its reason, wrapped at spaces within the list.
+      QCOMPARE(form.sheet().Memo1.lines(), (std::vector<std::string>{"No optimal solution", reason.toStdString()}));
+      auto* list = form.findChild<QPlainTextEdit*>("Memo1");
+      const QStringList shown = list->toPlainText().split('\n');
+      QVERIFY(shown.size() > 2);
+      QCOMPARE(shown.join(' '), "No optimal solution " + reason);
+      for (const QString& line : shown) {
+        QVERIFY2(list->fontMetrics().horizontalAdvance(line) <= list->viewport()->width(), qPrintable(line));
+      }
       QStringList got = marksOf(form);
       got.sort();
       expected.sort();
@@ -1158,7 +1185,10 @@ class WindowTest : public QObject {
       s.StringGrid4.setCell(0, i, i == 20 ? "-1" : "1");  // x20 = -1: no feasible point
     }
     answering(form, [&] { form.findChild<QPushButton*>("Button3")->click(); });
-    QCOMPARE(form.findChild<QPlainTextEdit*>("Memo1")->toPlainText(), QString("No optimal solution"));
+    QCOMPARE(form.sheet().Memo1.lines(),
+             (std::vector<std::string>{"No optimal solution",
+                                       "Row 20 has a negative right-hand side and no negative entry: no feasible "
+                                       "point exists."}));
     QTableView* rhs = gridOf(form, "StringGrid4");
     const QModelIndex proof = rhs->model()->index(19, 0);
     QCOMPARE(markAt(rhs, 19, 0), window::Mark::Key);
@@ -1560,7 +1590,14 @@ class WindowTest : public QObject {
     for (QWidget* w : controls) before << w->geometry();
     form.resize(design + QSize(200, 150));
     QCOMPARE(form.size(), design + QSize(200, 150));
-    for (int k = 0; k < controls.size(); ++k) QCOMPARE(controls[k]->geometry(), before[k]);
+    // The controls above the grids keep their places; the grids and the
+    // list (with the value box and the list's headings over it) take the room.
+    const QStringList growing{"StringGrid1", "StringGrid2", "StringGrid3", "StringGrid4", "Memo1",
+                              "Edit1",       "Label4",      "Label5"};
+    for (int k = 0; k < controls.size(); ++k) {
+      if (growing.contains(controls[k]->objectName())) continue;
+      QCOMPARE(controls[k]->geometry(), before[k]);
+    }
   }
 
 };

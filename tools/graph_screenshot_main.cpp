@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "window/message_box.h"
 #include "window/form.h"
 #include "window/graph_control.h"
 #include "window/graph_window.h"
@@ -26,7 +27,7 @@ int main(int argc, char** argv) {
   form.show();
   QTimer answer;
   QObject::connect(&answer, &QTimer::timeout, [&] {
-    auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    auto* box = qobject_cast<QDialog*>(window::openBox());
     if (!box || !box->isVisible()) return;
     if (auto* ok = box->findChild<QPushButton*>()) ok->click();
   });

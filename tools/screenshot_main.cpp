@@ -1,9 +1,10 @@
 // Opens the real window, loads a problem file and solves it, pressing OK on
 // every box up to the "Steps" box of step STEP (default 1). That box is left
-// open, moved to the window's lower right corner so that the tableau with its
-// marked pivot shows beside it; then "ready" is printed and the window stays
-// open for a screenshot.
+// open with its details (the step's ratio test) shown, moved to the window's
+// lower right corner so that the tableau with its marked pivot shows beside
+// it; then "ready" is printed and the window stays open for a screenshot.
 //   simplex_screenshot PROBLEM_FILE [STEP]
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -35,7 +36,11 @@ int main(int argc, char** argv) {
     if (!box || !box->isVisible() || box == kept) return;
     if (box->text() == "Steps" && ++steps == shownStep) {
       kept = box;
-      shot::keepBox(box, form);
+      // Its details open (the ratio test), then the box beside the tableau.
+      for (QAbstractButton* button : box->buttons()) {
+        if (box->buttonRole(button) == QMessageBox::ActionRole) button->click();
+      }
+      QTimer::singleShot(200, box, [box, &form] { shot::keepBox(box, form); });
       return;
     }
     if (auto* ok = box->findChild<QPushButton*>()) ok->click();

@@ -24,15 +24,20 @@
 #include <QShortcut>
 #include <QTableView>
 #include <QTimer>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <cstring>
 #include <memory>
 
 #include "core/error.h"
 #include "problem_file/loader.h"
+#include "problem_file/text_reader.h"
+#include "window/help.h"
+#include "window/reading.h"
 #include "problem_writer/save.h"
 #include "window/long_work.h"
 #include "tableau/simplex.h"
+#include "teach/step_text.h"
 #include "window/grid_model.h"
 #include "window/grid_view.h"
 #include "window/message_box.h"
@@ -85,9 +90,13 @@ struct TForm1::StepDialogs final : core::UserDialogs {
   explicit StepDialogs(TForm1& form) : form(form) {}
   // The step just made, from the solve's report, until its box closes.
   void showMessage(const std::string& text) override {
-    if (step) form.markPivot(step->row, step->col);
-    static_cast<core::UserDialogs&>(form).showMessage(text);
-    if (step) form.clearMarks();
+    if (step) {
+      form.markPivot(step->row, step->col);
+      form.showStepBox(QString::fromStdString(text), *step, informative, details);
+      form.clearMarks();
+    } else {
+      static_cast<core::UserDialogs&>(form).showMessage(text);
+    }
     step.reset();
   }
   std::optional<std::string> askOpenFileName(const std::string& initialFolder) override {
@@ -95,6 +104,8 @@ struct TForm1::StepDialogs final : core::UserDialogs {
   }
   TForm1& form;
   std::optional<lp::Step> step;
+  QString informative;  // the step in words
+  QString details;      // its ratio test
 };
 
 std::string decimalSeparator(const QLocale& locale) {
@@ -130,6 +141,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   FormCreate();
   teaching_ = new Teaching(*this);
   new GraphControl(*this, *teaching_);  // "Graph", owned by the window
+  bindReading();
   // The first control in the tab order takes the focus when the window
   // opens; its first entry is the current cell.
   StringGrid1->setCurrentIndex(StringGrid1->model()->index(0, 1));
@@ -334,6 +346,9 @@ void TForm1::buildControls() {
   connect(UpDownR, &UpDown::down, this, [this, arrow] { arrow(sheet_.UpDownR, false); });
   connect(UpDownS, &UpDown::up, this, [this, arrow] { arrow(sheet_.UpDownS, true); });
   connect(UpDownS, &UpDown::down, this, [this, arrow] { arrow(sheet_.UpDownS, false); });
+  // Enter in a spinner's box applies the size typed there.
+  connect(pocR, &QLineEdit::returnPressed, this, [this] { run([this] { UpDownRClick(); }); });
+  connect(PocS, &QLineEdit::returnPressed, this, [this] { run([this] { UpDownSClick(); }); });
 }
 
 void TForm1::bindModels() {
@@ -352,6 +367,7 @@ void TForm1::bindModels() {
     const int index = sheet_.RadioGroup1.itemIndex();
     radioMin->setChecked(index == 0);
     radioMax->setChecked(index == 1);
+    showConvention();
   });
   connect(radioMin, &QRadioButton::toggled, this, [this](bool on) { if (on) sheet_.RadioGroup1.setItemIndex(0); });
   connect(radioMax, &QRadioButton::toggled, this, [this](bool on) { if (on) sheet_.RadioGroup1.setItemIndex(1); });
@@ -372,11 +388,8 @@ void TForm1::bindModels() {
   for (QLineEdit* box : {Edit1, pocR, PocS}) connect(box, &QLineEdit::textEdited, this, &TForm1::clearMarks);
   for (QRadioButton* item : {radioMin, radioMax}) connect(item, &QRadioButton::clicked, this, &TForm1::clearMarks);
 
-  sheet_.Memo1.setOnChange([this] {
-    QStringList lines;
-    for (const auto& line : sheet_.Memo1.lines()) lines << QString::fromStdString(line);
-    Memo1->setPlainText(lines.join('\n'));
-  });
+  sheet_.Memo1.setOnChange([this] { showList(); });
+  Memo1->viewport()->installEventFilter(this);
 }
 
 void TForm1::run(const std::function<void()>& handler) {
@@ -388,6 +401,7 @@ void TForm1::run(const std::function<void()>& handler) {
   }
   clearMarks();
   QString failure;
+  BoxMore hint;
   std::optional<sheet::Entry> failedEntry;  // the entry whose text did not convert
   try {
     handler();
@@ -399,28 +413,19 @@ void TForm1::run(const std::function<void()>& handler) {
     return;
   } catch (const core::Error& e) {
     failure = QString::fromStdString(core::errorDisplayText(e.message()));
-    if (const auto* entryError = dynamic_cast<const sheet::EntryError*>(&e)) failedEntry = entryError->entry();
+    if (const auto* entryError = dynamic_cast<const sheet::EntryError*>(&e)) {
+      failedEntry = entryError->entry();
+      hint.informative =
+          QString::fromStdString(teach::separatorHint(entryTextOf(sheet_, *failedEntry), separator_));
+    }
+    if (const auto* fileError = dynamic_cast<const problem_file::TokenError*>(&e)) {
+      hint.informative = QString::fromStdString(fileError->where());
+    }
   } catch (const std::exception& e) {
     failure = QString::fromStdString(core::errorDisplayText(e.what()));
   }
-  showBox(this, BoxKind::Error, failure);
+  showBox(this, BoxKind::Error, failure, hint);
   if (failedEntry) pointAt(*failedEntry);
-}
-
-void TForm1::closeEvent(QCloseEvent* event) {
-  LongWorkRunner* runner = teaching_->runner();
-  if (runner->running()) {
-    // Closing while a command runs ends the command first: its box closes,
-    // its work stops, and the window closes once it has unwound.
-    closeAsked_ = true;
-    runner->cancel();
-    for (auto* box : findChildren<QMessageBox*>(QString(), Qt::FindDirectChildrenOnly)) {
-      if (box->isVisible()) box->done(QMessageBox::Cancel);
-    }
-    event->ignore();
-    return;
-  }
-  QWidget::closeEvent(event);
 }
 
 void TForm1::closeIfAsked() {
@@ -432,13 +437,22 @@ void TForm1::closeIfAsked() {
 void TForm1::FormCreate() { sheet::FormCreate(sheet_); }
 
 void TForm1::Button1Click() {
+  const int before = teaching_->undoStack()->index();
   teaching_->load([this] { return problem_file::Button1Click(tableau_, sheet_, *this, separator_); });
+  markLoaded(before);
 }
 
 void TForm1::Button3Click() {
   StepDialogs dialogs(*this);
   tableau::SolveHooks hooks;
-  hooks.onStep = [&dialogs](const lp::Step& step, const tableau::Tableau&) { dialogs.step = step; };
+  hooks.onStep = [&dialogs, this](const lp::Step& step, const tableau::Tableau&) {
+    dialogs.step = step;
+    const tableau::ExactTableau* before = teaching_->tableauBeforeStep();
+    if (!before) return;
+    dialogs.informative = QString::fromStdString(
+        teach::stepLine(teaching_->stepNumber(), step, *before, separator_));
+    dialogs.details = QString::fromStdString(teach::stepDetails(step, *before, separator_));
+  };
   teaching_->solve(dialogs, hooks);
   if (tableau_.inputError) return;
   if (tableau_.noSolution) markProof(tableau_.outcome);
@@ -446,6 +460,7 @@ void TForm1::Button3Click() {
 
 void TForm1::Button2Click() {
   savingProblem_ = true;
+  saveChosen_ = false;
   const auto done = qScopeGuard([this] { savingProblem_ = false; });
   // A tableau of the problem the sheet came from saves that problem, not
   // the tableau read as one.
@@ -454,6 +469,8 @@ void TForm1::Button2Click() {
   } else {
     problem_writer::Button2Click(sheet_, *this, separator_);
   }
+  // Written (a failure throws past this): the sheet is saved as it stands.
+  if (saveChosen_) teaching_->undoStack()->setClean();
 }
 
 void TForm1::Button5Click() {
@@ -464,7 +481,9 @@ void TForm1::Button5Click() {
 
 void TForm1::openFile(const std::string& path) {
   run([&] {
+    const int before = teaching_->undoStack()->index();
     teaching_->load([&] { return std::optional(problem_file::loadIntoSheet(path, tableau_, sheet_, separator_)); });
+    markLoaded(before);
   });
 }
 
@@ -490,10 +509,13 @@ void TForm1::UpDownSClick() { UpDownRClick(); }
 void TForm1::showMessage(const std::string& text) {
   // The step's tableau is on screen before its box opens: what the step
   // changed is painted now, the rest of the window is left as it is.
+  fitColumns();
   QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
   // Over long work the box leaves the window free to be closed, which ends
   // the work; the work keeps the window from input meanwhile.
-  showBox(this, BoxKind::Message, QString::fromStdString(text), teaching_->runner()->running());
+  BoxMore more;
+  more.modeless = teaching_->runner()->running();
+  showBox(this, BoxKind::Message, QString::fromStdString(text), more);
 }
 
 std::optional<std::string> TForm1::askOpenFileName(const std::string& initialFolder) {
@@ -532,6 +554,7 @@ std::optional<std::string> TForm1::askSaveFileName(const std::string& initialFol
   }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   lastSavedPath_ = dialog.selectedFiles().constFirst();
+  saveChosen_ = true;
   return QFile::encodeName(lastSavedPath_).toStdString();
 }
 
@@ -630,6 +653,9 @@ void TForm1::alignGrids() {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && watched == Memo1->viewport() && Memo1->viewport()->width() != listWidth_) {
+    showList();
+  }
   if (event->type() == QEvent::Resize && qobject_cast<GridView*>(watched->parent())) alignGrids();
   return QWidget::eventFilter(watched, event);
 }
@@ -679,6 +705,7 @@ void TForm1::markProof(const lp::Outcome& outcome) {
 void TForm1::clearMarks() {
   for (GridView* grid : {StringGrid1, StringGrid2, StringGrid3, StringGrid4}) marks(grid)->clearMarks();
   if (teaching_) teaching_->clearMarks();
+  showConvention();  // the value box's description, which a check's mark replaced
 }
 
 QMenu* TForm1::gridMenu(QTableView* grid) const {

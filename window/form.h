@@ -37,6 +37,7 @@ class QTableView;
 
 namespace lp {
 struct Outcome;
+struct Step;
 }
 
 namespace window {
@@ -84,6 +85,11 @@ class TForm1 : public QWidget, private core::UserDialogs {
   // entry as the key cell). Nothing for an optimal outcome.
   void markProof(const lp::Outcome& outcome);
   void clearMarks();
+  // A "Steps" box: `text`, the step in words and its ratio test behind
+  // "Show Details...", standing off the pivot's row and column where the
+  // screen has room (placeBox).
+  void showStepBox(const QString& text, const lp::Step& step, const QString& informative,
+                   const QString& details);
 
   // The context menu of one of the four grids (nullptr for another widget),
   // the same menu at every showing; actions added to it stay.
@@ -91,11 +97,18 @@ class TForm1 : public QWidget, private core::UserDialogs {
   // Adds `action` to the context menus of all four grids.
   void addGridMenuAction(QAction* action);
 
+  // Whether the sheet holds a change of the problem (typing, a paste, a
+  // delete, a size, type or load undone or made) since the last load or
+  // "Save input"; the steps of a solve and pivots are none.
+  [[nodiscard]] bool problemChanged() const;
+
  protected:
   void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  // A changed problem asks "Save the problem before closing?" first.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   struct StepDialogs;
@@ -115,6 +128,16 @@ class TForm1 : public QWidget, private core::UserDialogs {
   void linkScrollBars(QScrollBar* leader, const QList<QScrollBar*>& followers);
   void pointAt(const sheet::Entry& entry);
 
+  // --- every number readable, help (reading.cpp) ------------------------
+  void showList();        // Memo1 from the sheet's list, its lines of words wrapped
+  void bindReading();     // tooltips, the convention, column fitting, F1
+  void showConvention();  // the objective row's convention, for the type chosen
+  void scheduleFit();     // fitColumns once the event that wrote cells is done
+  void fitColumns();      // each column as wide as its texts, 30 at the least
+  void growGrids();       // a larger window's room to the grids and the list
+  [[nodiscard]] QString cellToolTip(const GridView* grid, int col, int row) const;
+  void markLoaded(int historyBefore);  // a load made: the problem as loaded
+
   sheet::Sheet sheet_;
   tableau::Tableau tableau_;
   std::string separator_;
@@ -124,6 +147,10 @@ class TForm1 : public QWidget, private core::UserDialogs {
   double scale_ = 1;
   bool placed_ = false;
   bool closeAsked_ = false;
+  int listWidth_ = -1;  // the list's width its lines were wrapped for
+  bool fitPending_ = false;
+  bool saveChosen_ = false;  // the last save dialog chose a file
+  bool closing_ = false;     // the closing question has been answered
   bool linking_ = false;  // a scroll bar is moving the others of its group
   Teaching* teaching_ = nullptr;  // undo, pivots, checks, sensitivity, fractions
 

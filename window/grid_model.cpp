@@ -47,14 +47,18 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     const auto found = marks_.find({index.column(), row});
     return found == marks_.end() ? QVariant() : QVariant(found->second.second);
   }
-  // The tooltip shows the whole text of a cell too narrow for it.
+  // The tooltip shows the whole text of a cell too narrow for it, or what
+  // the window says of the cell (the exact value behind a rounded one).
+  if (role == Qt::ToolTipRole && toolTip_) return toolTip_(index.column(), row);
   if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole) return {};
   return QString::fromStdString(grid_.cell(index.column(), row));
 }
 
 bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!index.isValid() || role != Qt::EditRole) return false;
+  userEdit_ = true;
   grid_.setCell(index.column(), index.row() + firstRow(), value.toString().toStdString());
+  userEdit_ = false;
   emit edited();
   return true;
 }
@@ -101,6 +105,7 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
 
 void GridModel::cellChanged(int col, int row) {
   if (col >= grid_.colCount() || row >= grid_.rowCount()) return;  // hidden: nothing shows it
+  if (!userEdit_) emit written();
   if (row < firstRow()) {
     emit headerDataChanged(Qt::Horizontal, col, col);
     return;
@@ -141,6 +146,7 @@ void GridModel::colCountChanged() {
   if (resize_ == Resize::InsertCols) endInsertColumns();
   if (resize_ == Resize::RemoveCols) endRemoveColumns();
   resize_ = Resize::None;
+  emit written();
 }
 
 QWidget* LiveEditDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
@@ -251,8 +257,37 @@ void LiveEditDelegate::paintDirectly(QPainter* painter, const QStyleOptionViewIt
   painter->restore();
 }
 
-void LiveEditDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+bool LiveEditDelegate::holdsFocus(const QWidget* view) {
+  if (!view) return true;
+  const QWidget* focus = view->window()->focusWidget();
+  return focus && (focus == view || view->isAncestorOf(focus));
+}
+
+void LiveEditDelegate::paint(QPainter* painter, const QStyleOptionViewItem& given,
                              const QModelIndex& index) const {
+  // Only the grid with the window's focus fills its selected cells with the
+  // highlight; in the others they are framed in it, so that one current
+  // cell stands out.
+  const bool framed = (given.state & QStyle::State_Selected) && !holdsFocus(given.widget);
+  QStyleOptionViewItem unselected;
+  if (framed) {
+    unselected = given;
+    unselected.state &= ~QStyle::State_Selected;
+  }
+  const QStyleOptionViewItem& option = framed ? unselected : given;
+  // The view has filled a selected cell's panel already: back to the base.
+  if (framed) painter->fillRect(option.rect, option.palette.brush(QPalette::Base));
+  paintCell(painter, option, index);
+  if (!framed) return;
+  painter->save();
+  painter->setPen(QPen(option.palette.color(QPalette::Active, QPalette::Highlight), 2));
+  painter->setBrush(Qt::NoBrush);
+  painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+  painter->restore();
+}
+
+void LiveEditDelegate::paintCell(QPainter* painter, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) const {
   const auto mark = static_cast<Mark>(index.data(kMarkRole).toInt());
   bool direct = drawsDirectly(option);
   QString text;

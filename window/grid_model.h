@@ -13,6 +13,7 @@
 #include <QFont>
 #include <QStyledItemDelegate>
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <utility>
@@ -49,9 +50,16 @@ class GridModel : public QAbstractTableModel, private sheet::GridListener {
   void clearMarks();
   [[nodiscard]] Mark mark(int col, int row) const;
 
+  // What a cell's tooltip says, for cell (col, row) in grid coordinates;
+  // without one, the cell's text.
+  void setToolTipSource(std::function<QString(int col, int row)> source) { toolTip_ = std::move(source); }
+
  signals:
   // The user changed a cell (typed, pasted): not the program's writes.
   void edited();
+  // The program wrote a cell, or the grid changed its size: what a display
+  // does.
+  void written();
 
  private:
   void cellChanged(int col, int row) override;
@@ -67,6 +75,8 @@ class GridModel : public QAbstractTableModel, private sheet::GridListener {
   bool fixedHeaderRow_;
   std::map<std::pair<int, int>, std::pair<Mark, QString>> marks_;  // (col, row)
   enum class Resize { None, InsertRows, RemoveRows, InsertCols, RemoveCols } resize_ = Resize::None;
+  std::function<QString(int, int)> toolTip_;
+  bool userEdit_ = false;  // setData is storing the user's text
 };
 
 // An editor that stores every keystroke in the cell at once. Draws the marks
@@ -80,7 +90,8 @@ class GridModel : public QAbstractTableModel, private sheet::GridListener {
 // at the cell's edge. The style's own path lays the text out several times
 // over per cell; a step repaints a whole 20 x 20 tableau. The current cell
 // of a focused grid (its focus frame), a cell being edited, right-to-left
-// layouts and other styles go through the style.
+// layouts and other styles go through the style. Only the grid that holds
+// the window's focus fills its selected cells; the others frame them.
 class LiveEditDelegate : public QStyledItemDelegate {
   Q_OBJECT
 
@@ -109,6 +120,9 @@ class LiveEditDelegate : public QStyledItemDelegate {
     std::array<qreal, 95> advances{};  // of the printable ASCII characters
   };
 
+  // Whether `view` holds its window's focus (itself or its cell editor).
+  [[nodiscard]] static bool holdsFocus(const QWidget* view);
+  void paintCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
   [[nodiscard]] static bool drawsDirectly(const QStyleOptionViewItem& option);
   void paintDirectly(QPainter* painter, const QStyleOptionViewItem& option, const QString& text,
                      Mark mark) const;

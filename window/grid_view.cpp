@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 
@@ -55,6 +56,47 @@ void GridView::paste() {
       model()->setData(model()->index(start.row() + k, start.column() + m), texts[m], Qt::EditRole);
     }
   }
+}
+
+void GridView::clearSelectedCells() {
+  const QModelIndexList cells = selectionModel()->selectedIndexes();
+  bool cleared = false;
+  for (const QModelIndex& cell : cells) {
+    if (cell.data(Qt::EditRole).toString().isEmpty()) continue;
+    model()->setData(cell, QString(), Qt::EditRole);
+    cleared = true;
+  }
+  if (cleared) emit cellsCleared();
+}
+
+int GridView::textWidth(int col, const GridView* also) const {
+  // The style's item width: the text and its margins either side, and the
+  // grid line.
+  const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + (showGrid() ? 1 : 0);
+  int widest = 0;
+  for (const GridView* grid : {this, also}) {
+    if (!grid || !grid->model() || col >= grid->model()->columnCount()) continue;
+    const QFontMetrics metrics(grid->font());
+    for (int row = 0; row < grid->model()->rowCount(); ++row) {
+      const QString text = grid->model()->index(row, col).data(Qt::DisplayRole).toString();
+      if (!text.isEmpty()) widest = std::max(widest, metrics.horizontalAdvance(text) + margins);
+    }
+    if (grid->horizontalHeader()->isVisible() || grid == this) {
+      const QString header = grid->model()->headerData(col, Qt::Horizontal).toString();
+      if (!header.isEmpty()) widest = std::max(widest, grid->horizontalHeader()->fontMetrics().horizontalAdvance(header) + margins);
+    }
+  }
+  return widest;
+}
+
+void GridView::focusInEvent(QFocusEvent* event) {
+  QTableView::focusInEvent(event);
+  viewport()->update();  // its selected cells fill again
+}
+
+void GridView::focusOutEvent(QFocusEvent* event) {
+  QTableView::focusOutEvent(event);
+  viewport()->update();
 }
 
 void GridView::setEdgeMargins(int right, int bottom) {
@@ -128,6 +170,10 @@ void GridView::keyPressEvent(QKeyEvent* event) {
   }
   if (event->matches(QKeySequence::Paste)) {
     paste();
+    return;
+  }
+  if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+    clearSelectedCells();
     return;
   }
   if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {

@@ -8,7 +8,7 @@
 //   starts editing with that key, however soon it comes.
 // - Ctrl+C copies the selected range as tab-separated lines; Ctrl+V pastes
 //   such a block from the current cell, cut to the grid's present size, each
-//   cell stored as if typed.
+//   cell stored as if typed. Delete empties the selected cells.
 // - One context menu, built once, opened by the right mouse button, the menu
 //   key and Shift+F10; it starts with "Copy" and "Paste", and more actions can
 //   be added to it.
@@ -44,6 +44,14 @@ class GridView : public QTableView {
   // Moves the focus to the next (or previous) control after the grid.
   void leave(bool next);
 
+  // Empties the selected cells, each as if typed empty, then says so
+  // (Delete): one change of the sheet.
+  void clearSelectedCells();
+
+  // The width column `col` needs for its widest text (the header's too),
+  // `also` being another grid whose column `col` shares the width.
+  [[nodiscard]] int textWidth(int col, const GridView* also = nullptr) const;
+
   // Empty space at the right and bottom edges inside the frame, so that the
   // part showing cells can be made as large as another grid's.
   void setEdgeMargins(int right, int bottom);
@@ -61,6 +69,12 @@ class GridView : public QTableView {
   void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                    const QList<int>& roles = QList<int>()) override;
   bool viewportEvent(QEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ signals:
+  // Delete emptied the selected cells.
+  void cellsCleared();
 
  private:
   void applyMargins();

@@ -35,19 +35,6 @@ void centre(QWidget* box) {
   box->move(area.center() - QRect(QPoint(), box->frameGeometry().size()).center());  // move() places the frame
 }
 
-// Keeps a box centred whenever its size changes: a message box sets its
-// final size only as it is shown.
-class Centring : public QObject {
- public:
-  using QObject::QObject;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Resize) centre(static_cast<QWidget*>(watched));
-    return false;
-  }
-};
-
 // A box kept between showings. Most platforms take the activation from a
 // window as it hides; where one leaves it with the hidden box, the box would
 // take the keys meant for the window below it, so there it lets go of its
@@ -69,6 +56,32 @@ class KeptBox : public QMessageBox {
       exec();
     }
     if (QApplication::activeWindow() == this) destroy();
+  }
+
+  // Centred, or where `place` puts it.
+  void stand() {
+    if (place) {
+      move(place(frameGeometry().size()));
+    } else {
+      centre(this);
+    }
+  }
+
+  std::function<QPoint(QSize)> place;
+};
+
+// Keeps a box in its place whenever its size changes: a message box sets its
+// final size only as it is shown, and again as its details open.
+class Centring : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize) {
+      if (auto* box = dynamic_cast<KeptBox*>(watched)) box->stand();
+    }
+    return false;
   }
 };
 
@@ -114,7 +127,7 @@ void prepareBoxes(QWidget* parent) {
   }
 }
 
-void showBox(QWidget* parent, BoxKind kind, const QString& text, bool modeless) {
+void showBox(QWidget* parent, BoxKind kind, const QString& text, const BoxMore& more) {
   // Each parent keeps a box of each kind, hidden between showings. A box
   // opened over the same box, or one with no parent, is made for the once.
   std::unique_ptr<KeptBox> once;
@@ -124,21 +137,27 @@ void showBox(QWidget* parent, BoxKind kind, const QString& text, bool modeless) 
     box = once.get();
   }
   box->setText(text);
+  box->setInformativeText(more.informative);
+  box->setDetailedText(more.details);  // none: no "Show Details..." button
+  box->place = more.place;
 
   // The box wraps at a fixed width of its own; here one line runs up to half
   // the screen's width and wraps beyond it.
   const QRect area = boxArea(parent);
   if (auto* label = box->findChild<QLabel*>("qt_msgbox_label")) {
     int widest = 0;
-    for (const QString& line : text.split('\n')) {
+    for (const QString& line : (text + '\n' + more.informative).split('\n')) {
       widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
     }
     label->setMinimumWidth(std::min(widest + 2, area.width() / 2));
     label->setMaximumWidth(area.width() / 2);
   }
+  if (auto* informative = box->findChild<QLabel*>("qt_msgbox_informativelabel")) {
+    informative->setMaximumWidth(area.width() / 2);
+  }
   box->adjustSize();
-  centre(box);
-  box->run(modeless);
+  box->stand();
+  box->run(more.modeless);
 }
 
 }  // namespace window

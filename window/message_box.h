@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 namespace window {
 
@@ -21,13 +22,22 @@ namespace window {
 
 enum class BoxKind { Message, Error };
 
+// What a box may say besides its text, and where it stands.
+struct BoxMore {
+  QString informative;  // a line under the text (QMessageBox's informative text)
+  QString details;      // behind "Show Details..." (its detailed text)
+  // The top left of the box's frame for the frame's size; empty: centred.
+  std::function<QPoint(QSize)> place;
+  // The box blocks nothing by itself (the caller keeps the parent's window
+  // from input) and still returns only once it is closed, so that the
+  // parent window can be closed while it is open.
+  bool modeless = false;
+};
+
 // Shows the box and returns once it is closed. The parent's box of that
 // kind is made at its first showing and kept for the next, which only
-// changes its text.
-// With `modeless`, the box blocks nothing by itself (the caller keeps the
-// parent's window from input) and still returns only once it is closed, so
-// that the parent window can be closed while it is open.
-void showBox(QWidget* parent, BoxKind kind, const QString& text, bool modeless = false);
+// changes its texts and place.
+void showBox(QWidget* parent, BoxKind kind, const QString& text, const BoxMore& more = {});
 
 // The box a command waits on: the modal one, or else a message or error box
 // shown modeless over long work; nullptr when there is none.

@@ -161,6 +161,8 @@ Teaching::Teaching(TForm1& form)
     connect(static_cast<GridModel*>(grid->model()), &GridModel::edited, this, &Teaching::scheduleTyping);
     // Keystrokes in another cell make a new entry.
     connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { mergeOpen_ = false; });
+    // Delete empties the selected cells as one entry.
+    connect(grid, &GridView::cellsCleared, this, [this] { recordTyping("delete"); });
   }
   for (QLineEdit* box : {form_.Edit1, form_.pocR, form_.PocS}) {
     connect(box, &QLineEdit::textEdited, this, &Teaching::scheduleTyping);
@@ -294,7 +296,7 @@ void Teaching::flushTyping() {
   recordTyping();
 }
 
-void Teaching::recordTyping() {
+void Teaching::recordTyping(const QString& name) {
   pending_ = false;
   teach::SheetState now = teach::capture(form_.sheet_);
   if (now == *recorded_.sheet) return;
@@ -316,7 +318,9 @@ void Teaching::recordTyping() {
     }
   }
   after.sheet = std::make_shared<const teach::SheetState>(std::move(now));
-  if (keys == QStringList{"RadioGroup1"}) {
+  if (!name.isEmpty()) {
+    push(name, recorded_, after);
+  } else if (keys == QStringList{"RadioGroup1"}) {
     push("type change", recorded_, after);
   } else if (keys.size() == 1) {
     const bool join = mergeOpen_ && keys.front() == lastTypedKey_;
@@ -519,7 +523,10 @@ void Teaching::solve(core::UserDialogs& dialogs, tableau::SolveHooks hooks) {
   hooks.onStep = [&](const lp::Step& step, const tableau::Tableau& t) {
     steps.push_back(shown(t, problem, false));
     emit shownTableauChanged(&t.program, &t.exact);
+    stepNumber_ = static_cast<int>(steps.size());
+    stepBefore_ = problem.path ? problem.path->before : nullptr;
     if (windowStep) windowStep(step, t);
+    stepBefore_.reset();
   };
   hooks.work = runner_->start([&steps] { return QString("Step %1 …").arg(steps.size() + 1); });
   auto finish = [&](bool completed) {

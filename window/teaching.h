@@ -10,6 +10,7 @@
 //   "typing"        a typed cell, value box or spinner box; the keystrokes
 //                   in one cell, up to leaving it, make one entry
 //   "paste"         a block pasted (all its cells)
+//   "delete"        the selected cells emptied by Delete
 //   "type change"   "min" or "max" chosen
 //   "size change"   a spinner's arrow
 //   "load"          "Load problem"
@@ -99,6 +100,12 @@ class Teaching : public QObject {
 
   [[nodiscard]] bool fractions() const { return fractions_; }
   [[nodiscard]] QUndoStack* undoStack() const { return stack_; }
+  // While a solve reports a step: its number in this solve, and the tableau
+  // before it (nullptr between steps).
+  [[nodiscard]] int stepNumber() const { return stepNumber_; }
+  [[nodiscard]] const tableau::ExactTableau* tableauBeforeStep() const {
+    return stepBefore_ ? &stepBefore_->tableau : nullptr;
+  }
   // What runs the commands' long work off the event loop.
   [[nodiscard]] LongWorkRunner* runner() const { return runner_; }
   // What the window keeps of the problem, at the history's current point.
@@ -126,7 +133,8 @@ class Teaching : public QObject {
   // Records the sheet as the user's change since the last entry, named by
   // what changed ("typing", "type change", "paste"). Runs on its own once
   // the event in which the user typed is done, and before every command.
-  void recordTyping();
+  // `name` names the entry whatever changed ("delete").
+  void recordTyping(const QString& name = {});
 
  signals:
   // What the sheet shows has changed: after every entry of the history
@@ -185,6 +193,8 @@ class Teaching : public QObject {
   Point recorded_;        // the sheet as the history's current point left it
   teach::TableauCache cache_;  // the kept problem's tableau in the basis last typed
   std::size_t historyLimit_ = std::size_t{64} << 20;
+  int stepNumber_ = 0;
+  teach::Path stepBefore_;
   bool pending_ = false;  // typing waits to be recorded
   bool changing_ = false;
   bool mergeOpen_ = false;  // the next keystroke in the same cell joins the last entry

@@ -33,6 +33,24 @@ UpDown::UpDown(const QString& what, QWidget* parent)
   });
 }
 
+void UpDown::setBox(QWidget* box) {
+  if (box_) box_->removeEventFilter(this);
+  box_ = box;
+  if (box_) box_->installEventFilter(this);
+}
+
+bool UpDown::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == box_ && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() == Qt::NoModifier && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+      byKey_ = true;
+      (key->key() == Qt::Key_Up ? up_ : down_)->animateClick();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void UpDown::resizeEvent(QResizeEvent*) {
   const int half = height() / 2;
   up_->setGeometry(0, 0, width(), half);

@@ -1,6 +1,7 @@
 // The up-down arrows attached to a number box: two small arrow buttons that
 // raise `up` and `down` when pressed. A click on an arrow leaves the focus in
-// the attached box; the arrow keys press the arrows where the focus is.
+// the attached box; the arrow keys press the arrows where the focus is, on
+// the arrows or in the box.
 #pragma once
 
 #include <QToolButton>
@@ -16,8 +17,8 @@ class UpDown : public QWidget {
   UpDown(const QString& what, QWidget* parent);
   QToolButton* upButton() const { return up_; }
   QToolButton* downButton() const { return down_; }
-  // The number box the arrows belong to.
-  void setBox(QWidget* box) { box_ = box; }
+  // The number box the arrows belong to; Up and Down in it press the arrows.
+  void setBox(QWidget* box);
 
  signals:
   void up();
@@ -26,6 +27,7 @@ class UpDown : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;  // the arrow keys press the arrows
+  bool eventFilter(QObject* watched, QEvent* event) override;  // and in the box
 
  private:
   QToolButton* up_;
