@@ -13,7 +13,7 @@ want=(cmake ninja-build g++ pkg-config libgmp-dev qt6-base-dev libgl-dev fonts-l
 for kind in "${@:-build}"; do
   case "$kind" in
     build) ;;
-    test) want+=(libgtest-dev libbenchmark-dev xvfb xauth glpk-utils libxml2-utils texlive-latex-base desktop-file-utils appstream) ;;
+    test) want+=(libgtest-dev libbenchmark-dev xvfb xauth glpk-utils libxml2-utils texlive-latex-base desktop-file-utils appstream acl) ;;
     bench) want+=(libbenchmark-dev libglpk-dev xvfb xauth xdotool x11-utils imagemagick bc librsvg2-bin) ;;
     fuzz) want+=(clang libclang-rt-14-dev) ;;
     package) want+=(dpkg-dev file) ;;

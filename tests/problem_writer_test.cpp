@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "core/error.h"
 #include "number_text/exact_text.h"
 #include "number_text/number_text.h"
@@ -767,16 +768,24 @@ TEST_F(Files, AFailedWriteLeavesTheOldFileWholeAndNoTemporaryFile) {
        [this] { fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace); },
        [this] { fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace); }},
   };
+  // Permissions do not stop root: those cases run as a user, the folder being theirs.
+  for (const auto& name : {std::string(), std::string("old.txt"), std::string("plain"), std::string("folder")}) {
+    if (::geteuid() == 0) {
+      ASSERT_EQ(::chown((folder / name).c_str(), 65534, 65534), 0) << name;
+    }
+  }
   const auto before = names();
   for (const auto& c : cases) {
-    if (c.needsNonRoot && ::geteuid() == 0) continue;  // permissions do not stop root
     if (c.arrange) c.arrange();
-    std::string message;
-    try {
-      problem_writer::writeFileAtomically(c.target, "a new problem, longer than the limit");
-    } catch (const core::Error& e) {
-      message = e.message();
-    }
+    auto attempt = [&c]() -> std::string {
+      try {
+        problem_writer::writeFileAtomically(c.target, "a new problem, longer than the limit");
+      } catch (const core::Error& e) {
+        return e.message();
+      }
+      return "";
+    };
+    const std::string message = c.needsNonRoot ? testing_child::inChild(testing_child::kNobody, attempt) : attempt();
     if (c.restore) c.restore();
     EXPECT_EQ(message, c.message) << c.name;
     EXPECT_EQ(readFile(path("old.txt")), "the old problem") << c.name;
