@@ -32,16 +32,35 @@ class TextReader {
   // The next token of at most `maxLength` bytes; nothing at the end of the file.
   std::optional<std::string> token(std::size_t maxLength);
 
+  // At the start of the text: skips a UTF-8 byte-order mark (EF BB BF), as
+  // some editors write one before "max". Throws core::Error "Invalid numeric
+  // input" for a text in UTF-16 (or UTF-32): a byte-order mark FF FE or
+  // FE FF, or a NUL byte among the first two.
+  void skipByteOrderMark();
+
+  // How many bytes it has taken from the file descriptor.
+  [[nodiscard]] std::uint64_t bytesRead() const { return bytesRead_; }
+
  private:
   int peek();
   int get();
   bool fill();
+  // Reads on until `n` bytes lie ahead, or the file ends; whether they do.
+  bool ensure(std::size_t n);
 
   int fd_ = -1;
   std::vector<char> buffer_;
   std::size_t pos_ = 0;
   bool ended_ = false;
+  std::uint64_t bytesRead_ = 0;
 };
+
+// The most bytes a reader takes from a file descriptor: far more than the
+// text of any problem of the largest size, with comments, so that a file that
+// is no problem file (a large binary, gigabytes of blanks) fails with
+// "Invalid numeric input" once they are read, instead of being read to its
+// end.
+inline constexpr std::uint64_t kMaxProblemBytes = 1 << 20;
 
 // A whole number token: read from at most 32 bytes; an optional sign, then
 // decimal digits within 32 bits, or after "$", "x", "X", "0x", "0X" at most 8
