@@ -178,6 +178,8 @@ class NumberInputTest : public QObject {
     QCOMPARE(edit1->text(), digits(80));
     edit1->setFocus();
     edit1->end(false);
+    QTest::keyClick(edit1, Qt::Key_5);
+    QCOMPARE(edit1->text(), digits(80));
     QTest::keyClick(edit1, Qt::Key_Backspace);
     QCOMPARE(s.Edit1.text(), digits(79).toStdString());
     QTest::keyClick(edit1, Qt::Key_5);
