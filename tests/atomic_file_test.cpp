@@ -147,6 +147,24 @@ TEST_F(Saving, AProcessKilledBeforeTheRenameLeavesNoTemporaryFile) {
   }
 }
 
+TEST_F(Saving, ASecurityLabelAloneDoesNotMakeTheSaveWriteInPlace) {
+  // Every file has one under SELinux; a new file gets its folder's. Written
+  // in place, the file would be half new when the process dies.
+  write("labelled.txt", "the old problem");
+  ASSERT_EQ(::chown(at("labelled.txt").c_str(), 65534, 65534), 0);
+  const char label[] = "system_u:object_r:user_tmp_t:s0";
+  if (::setxattr(at("labelled.txt").c_str(), "security.selinux", label, sizeof label, 0) != 0) {
+    GTEST_SKIP() << "no security label can be set here: " << std::strerror(errno);
+  }
+  const std::string ended = inChild(testing_child::kNobody, [&] {
+    const ScopedFileCalls dying(with({dieWhileFlushing, kSystem.rename, kSystem.linkat, kSystem.openUnnamed}));
+    return save(at("labelled.txt"), "the new problem");
+  });
+  EXPECT_EQ(ended, "killed by signal 9");
+  EXPECT_EQ(readFile(at("labelled.txt")), "the old problem");
+  EXPECT_EQ(names(), std::vector<std::string>{"labelled.txt"});
+}
+
 TEST_F(Saving, AFailedFlushLinkOrRenameIsAnErrorAndTheOldFileStaysWhole) {
   write("old.txt", "the old problem");
   write("linked.txt", "a file with two names");
@@ -207,6 +225,15 @@ TEST_F(Saving, AnyValidNameWorksWhateverTheTemporaryFile) {
     EXPECT_EQ(save(at(longest + "n"), "too long"), "error: Invalid filename") << unnamed;
     EXPECT_EQ(names(), std::vector<std::string>{longest}) << unnamed;
   }
+}
+
+TEST_F(Saving, AFileWithTwoNamesStaysOneFile) {
+  write("p.txt", "the old problem");
+  fs::create_hard_link(at("p.txt"), at("q.txt"));
+  EXPECT_EQ(save(at("q.txt"), "the new problem"), "");
+  EXPECT_EQ(readFile(at("p.txt")), "the new problem");
+  EXPECT_EQ(statOf(at("p.txt")).st_ino, statOf(at("q.txt")).st_ino);
+  EXPECT_EQ(names(), (std::vector<std::string>{"p.txt", "q.txt"}));
 }
 
 TEST_F(Saving, TheOwnerAndTheGroupStay) {
