@@ -195,6 +195,15 @@ class NumberInputTest : public QObject {
     QVERIFY(model->setData(model->index(0, 1), digits(64), Qt::EditRole));
     QVERIFY(!model->setData(model->index(0, 1), digits(65), Qt::EditRole));
   }
+
+  // Shows that the sanitizer build's leak check is on (tests/CMakeLists.txt
+  // runs it so): an object left without an owner, only when asked for.
+  void aLeakOnPurposeWhenAsked() {
+    if (!qEnvironmentVariableIsSet("SIMPLEX_LEAK_ON_PURPOSE")) QSKIP("leaks only for the leak check's own test");
+    QObject* lost = new QObject;
+    lost->setObjectName("left without an owner");
+    QVERIFY(!lost->objectName().isEmpty());
+  }
 };
 
 QTEST_MAIN(NumberInputTest)
