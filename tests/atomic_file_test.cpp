@@ -227,6 +227,22 @@ TEST_F(Saving, AnyValidNameWorksWhateverTheTemporaryFile) {
   }
 }
 
+// Links as the system does, after another program has made the target.
+std::string gRaceTarget;
+int linkAfterAnotherProgram(int fromFolder, const char* from, int toFolder, const char* to, int flags) {
+  if (gRaceTarget == to) std::ofstream(gRaceTarget) << "made meanwhile";
+  return ::linkat(fromFolder, from, toFolder, to, flags);
+}
+
+TEST_F(Saving, ATargetMadeWhileSavingIsReplaced) {
+  if (!makesUnnamedFiles()) GTEST_SKIP() << "this file system makes no unnamed files (O_TMPFILE)";
+  gRaceTarget = at("new.txt").string();
+  const ScopedFileCalls racing(with({kSystem.fsync, kSystem.rename, linkAfterAnotherProgram, kSystem.openUnnamed}));
+  EXPECT_EQ(save(at("new.txt"), "the new problem"), "");
+  EXPECT_EQ(readFile(at("new.txt")), "the new problem");
+  EXPECT_EQ(names(), std::vector<std::string>{"new.txt"});
+}
+
 TEST_F(Saving, AFileWithTwoNamesStaysOneFile) {
   write("p.txt", "the old problem");
   fs::create_hard_link(at("p.txt"), at("q.txt"));

@@ -662,7 +662,7 @@ TEST_F(Files, TheLatexDocumentBuilds) {
     EXPECT_EQ(std::count(tex.begin(), tex.end(), '$') % 2, 0);
     EXPECT_NE(tex.find("\\subsection*{Sensitivity}"), std::string::npos);
     EXPECT_NE(tex.find("$+\\infty$"), std::string::npos);
-    if (std::string(SIMPLEX_PDFLATEX).empty()) continue;
+    if (std::string(SIMPLEX_PDFLATEX).empty()) continue;  // said below, once the text is checked
     const std::string file = path("solution.tex");
     problem_writer::saveSolution(file, shown.record, fractions);
     const std::string command = "cd '" + folder.string() + "' && " + SIMPLEX_PDFLATEX +
@@ -670,6 +670,7 @@ TEST_F(Files, TheLatexDocumentBuilds) {
     EXPECT_EQ(std::system(command.c_str()), 0) << readFile(folder / "build.log");
     EXPECT_TRUE(fs::exists(folder / "solution.pdf"));
   }
+  if (std::string(SIMPLEX_PDFLATEX).empty()) GTEST_SKIP() << "pdflatex not found at configure time: the documents were not built";
 }
 
 TEST_F(Files, SaveSolutionPicksTheFormatByName) {
