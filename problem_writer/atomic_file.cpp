@@ -83,25 +83,19 @@ class TemporaryFile {
     name_.clear();
   }
 
-  // Puts the written file in the place of `target`, replacing whatever is
-  // there; `replacing` says whether there is an old file.
+  // Puts the written file, flushed, in the place of `target`, replacing
+  // whatever is there; `replacing` says whether there is an old file. The
+  // steps between a new name and the rename are as few as can be: a process
+  // killed there leaves that name behind.
   void replace(const std::string& target, bool replacing) {
     if (name_.empty()) {
       // With no old file the unnamed file becomes the target in one step.
       if (!replacing) {
-        if (link(target) == 0) {
-          if (!close()) {
-            const int errnum = errno;
-            ::unlink(target.c_str());
-            fail(errnum);
-          }
-          return;
-        }
+        if (link(target) == 0) return;
         if (errno != EEXIST) fail(errno);
       }
       linkUnderTemporaryName();
     }
-    if (!close()) fail(errno);
     if (calls().rename(name_.c_str(), target.c_str()) != 0) fail(errno);
     name_.clear();
   }
@@ -127,14 +121,6 @@ class TemporaryFile {
       if (errno != EEXIST) fail(errno);
     }
     fail(EEXIST);
-  }
-
-  // Closes the file, where a late write error shows (on a network file
-  // system). False, with errno, on one.
-  bool close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
   }
 
   std::string prefix_;
