@@ -102,6 +102,13 @@ class Saving : public ::testing::Test {
     ::close(fd);
     return ::access("/proc/self/fd", X_OK) == 0;
   }
+  // Gives the file to the user that root's children drop to (kNobody); a
+  // user's own files are theirs already.
+  void giveToNobody(const std::string& name) const {
+    if (::geteuid() == 0) {
+      ASSERT_EQ(::chown(at(name).c_str(), testing_child::kNobody.uid, testing_child::kNobody.gid), 0) << name;
+    }
+  }
   // Makes a file `name` holding `bytes`, owned by `owner` and group `group`, with `mode`.
   void own(const std::string& name, const std::string& bytes, uid_t owner, gid_t group, mode_t mode) const {
     write(name, bytes);
@@ -132,7 +139,7 @@ TEST_F(Saving, AProcessKilledBeforeTheRenameLeavesNoTemporaryFile) {
       {"killed before linking in", with({kSystem.fsync, kSystem.rename, dieBeforeLinking, kSystem.openUnnamed})},
   };
   write("old.txt", "the old problem");
-  ASSERT_EQ(::chown(at("old.txt").c_str(), 65534, 65534), 0);
+  giveToNobody("old.txt");
   const auto before = names();
   for (const auto& c : cases) {
     for (const char* target : {"old.txt", "new.txt"}) {
@@ -151,7 +158,7 @@ TEST_F(Saving, ASecurityLabelAloneDoesNotMakeTheSaveWriteInPlace) {
   // Every file has one under SELinux; a new file gets its folder's. Written
   // in place, the file would be half new when the process dies.
   write("labelled.txt", "the old problem");
-  ASSERT_EQ(::chown(at("labelled.txt").c_str(), 65534, 65534), 0);
+  giveToNobody("labelled.txt");
   const char label[] = "system_u:object_r:user_tmp_t:s0";
   if (::setxattr(at("labelled.txt").c_str(), "security.selinux", label, sizeof label, 0) != 0) {
     GTEST_SKIP() << "no security label can be set here: " << std::strerror(errno);
@@ -169,7 +176,7 @@ TEST_F(Saving, AFailedFlushLinkOrRenameIsAnErrorAndTheOldFileStaysWhole) {
   write("old.txt", "the old problem");
   write("linked.txt", "a file with two names");
   fs::create_hard_link(at("linked.txt"), at("other name.txt"));
-  for (const auto& name : names()) ASSERT_EQ(::chown(at(name).c_str(), 65534, 65534), 0);
+  for (const auto& name : names()) giveToNobody(name);
   const auto before = names();
   const struct {
     const char* name;
