@@ -63,6 +63,7 @@ std::string workingFolder() {
 
 lp::Program readProgram(TextReader& reader) {
   lp::Program p;
+  reader.skipByteOrderMark();
   // Four bytes tell "max" from every other line, however long.
   p.maximise = reader.readLine(4) == "max";
   const std::int32_t rows = readInteger(reader);

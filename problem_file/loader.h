@@ -13,8 +13,14 @@
 // optional sign, digits, "/", digits: 1/3, -2/7), read exactly; a zero
 // denominator is "Invalid numeric input" (text_reader.h has the token rules).
 //
-// Loading is all or nothing: the whole file is read into an lp::Program
-// first, and only a program read to its end reaches the sheet.
+// A UTF-8 byte-order mark before the first line is skipped; a file in UTF-16
+// is "Invalid numeric input".
+//
+// Loading is all or nothing: the whole problem is read into an lp::Program
+// first, and only a program read to its end reaches the sheet. Reading stops
+// at the problem's last basis index or at the first error, never reading on
+// through whatever follows; a file that holds no problem within its first
+// megabyte (kMaxProblemBytes) is "Invalid numeric input".
 #pragma once
 
 #include <optional>

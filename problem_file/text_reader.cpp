@@ -28,6 +28,7 @@ TextReader::TextReader(int fd) : fd_(fd) {}
 
 bool TextReader::fill() {
   if (ended_) return false;
+  if (bytesRead_ >= kMaxProblemBytes) throw invalidInput();
   buffer_.resize(kChunk);
   ssize_t got;
   do {
@@ -35,9 +36,36 @@ bool TextReader::fill() {
   } while (got < 0 && errno == EINTR);
   if (got < 0) throw core::Error(ioErrorText(errno));
   buffer_.resize(static_cast<std::size_t>(got));
+  bytesRead_ += static_cast<std::uint64_t>(got);
   pos_ = 0;
   if (got == 0) ended_ = true;
   return got > 0;
+}
+
+bool TextReader::ensure(std::size_t n) {
+  while (buffer_.size() - pos_ < n && !ended_) {
+    // The bytes still ahead go first, then the next chunk after them.
+    std::vector<char> ahead(buffer_.begin() + static_cast<std::ptrdiff_t>(pos_), buffer_.end());
+    const bool more = fill();
+    ahead.insert(ahead.end(), buffer_.begin(), buffer_.end());
+    buffer_ = std::move(ahead);
+    pos_ = 0;
+    if (!more) break;
+  }
+  return buffer_.size() - pos_ >= n;
+}
+
+void TextReader::skipByteOrderMark() {
+  ensure(3);
+  const auto byte = [&](std::size_t k) {
+    return pos_ + k < buffer_.size() ? static_cast<unsigned char>(buffer_[pos_ + k]) : -1;
+  };
+  if (byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF) {
+    pos_ += 3;
+    return;
+  }
+  const bool utf16Mark = (byte(0) == 0xFF && byte(1) == 0xFE) || (byte(0) == 0xFE && byte(1) == 0xFF);
+  if (utf16Mark || byte(0) == 0 || byte(1) == 0) throw invalidInput();
 }
 
 int TextReader::peek() {

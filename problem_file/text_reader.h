@@ -39,10 +39,21 @@ class TextReader {
   [[nodiscard]] int tokenLine() const { return tokenLine_; }
   [[nodiscard]] int tokenNumber() const { return tokenNumber_; }
 
+  // At the start of the text: skips a UTF-8 byte-order mark (EF BB BF), as
+  // some editors write one before "max". Throws core::Error "Invalid numeric
+  // input" for a text in UTF-16 (or UTF-32): a byte-order mark FF FE or
+  // FE FF, or a NUL byte among the first two.
+  void skipByteOrderMark();
+
+  // How many bytes it has taken from the file descriptor.
+  [[nodiscard]] std::uint64_t bytesRead() const { return bytesRead_; }
+
  private:
   int peek();
   int get();
   bool fill();
+  // Reads on until `n` bytes lie ahead, or the file ends; whether they do.
+  bool ensure(std::size_t n);
 
   int line_ = 1;
   int tokenLine_ = 0;
@@ -52,6 +63,7 @@ class TextReader {
   std::vector<char> buffer_;
   std::size_t pos_ = 0;
   bool ended_ = false;
+  std::uint64_t bytesRead_ = 0;
 };
 
 // "Invalid numeric input" for a token of the file, with where it stands:
@@ -65,6 +77,13 @@ class TokenError : public core::Error {
  private:
   std::string where_;
 };
+
+// The most bytes a reader takes from a file descriptor: far more than the
+// text of any problem of the largest size, with comments, so that a file that
+// is no problem file (a large binary, gigabytes of blanks) fails with
+// "Invalid numeric input" once they are read, instead of being read to its
+// end.
+inline constexpr std::uint64_t kMaxProblemBytes = 1 << 20;
 
 // A whole number token: read from at most 32 bytes; an optional sign, then
 // decimal digits within 32 bits, or after "$", "x", "X", "0x", "0X" at most 8

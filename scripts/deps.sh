@@ -14,7 +14,7 @@ want=(cmake ninja-build g++ pkg-config libgmp-dev qt6-base-dev libgl-dev fonts-l
 for kind in "${@:-build}"; do
   case "$kind" in
     build) ;;
-    test) want+=(libgtest-dev libbenchmark-dev xvfb xauth glpk-utils libxml2-utils texlive-latex-base texlive-pictures desktop-file-utils appstream clang lmodern texlive-latex-recommended poppler-utils shared-mime-info libglib2.0-bin) ;;
+    test) want+=(libgtest-dev libbenchmark-dev xvfb xauth glpk-utils libxml2-utils texlive-latex-base texlive-pictures desktop-file-utils appstream clang lmodern texlive-latex-recommended poppler-utils shared-mime-info libglib2.0-bin acl) ;;
     bench) want+=(libbenchmark-dev libglpk-dev xvfb xauth xdotool x11-utils imagemagick bc librsvg2-bin) ;;
     fuzz) want+=(clang libclang-rt-14-dev) ;;
     package) want+=(dpkg-dev file) ;;

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
+#include <utility>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -337,6 +339,130 @@ TEST_F(Load, FileErrorsHaveTheirTexts) {
   for (const auto& c : cases) {
     EXPECT_EQ(load(c.path), c.message) << c.path.substr(0, 80);
     EXPECT_EQ(s.RadioGroup1.itemIndex(), 0) << "nothing changed for " << c.path.substr(0, 80);
+  }
+}
+
+// UTF-16 text of an ASCII string, little or big endian.
+std::string utf16(const std::string& ascii, bool littleEndian) {
+  std::string out;
+  for (char c : ascii) {
+    out += littleEndian ? std::string{c, '\0'} : std::string{'\0', c};
+  }
+  return out;
+}
+
+TEST_F(Load, AUtf8ByteOrderMarkIsSkippedAndUtf16IsRefused) {
+  const std::string problem = "max\n2 2\n3 2 0\n1 0 4\n0 1 6\n1 2\n";
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* message;
+    int item;
+  } cases[] = {
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" + problem, "", 1},
+      {"UTF-8 with its mark, CR LF", "\xEF\xBB\xBFmax\r\n2 2\r\n3 2 0\r\n1 0 4\r\n0 1 6\r\n1 2\r\n", "", 1},
+      {"a mark after the start is text", "max\n2 2\n\xEF\xBB\xBF" "3 2 0\n1 0 4\n0 1 6\n1 2\n", "Invalid numeric input", 0},
+      {"two marks: the second is text", "\xEF\xBB\xBF\xEF\xBB\xBF" + problem, "", 0},
+      {"UTF-16 LE with its mark", "\xFF\xFE" + utf16(problem, true), "Invalid numeric input", 0},
+      {"UTF-16 BE with its mark", "\xFE\xFF" + utf16(problem, false), "Invalid numeric input", 0},
+      {"UTF-16 LE without a mark", utf16(problem, true), "Invalid numeric input", 0},
+      {"UTF-16 BE without a mark", utf16(problem, false), "Invalid numeric input", 0},
+  };
+  for (const auto& c : cases) {
+    sheet::FormCreate(s);
+    EXPECT_EQ(loadBytes(c.bytes), c.message) << c.name;
+    EXPECT_EQ(s.RadioGroup1.itemIndex(), c.item) << c.name;
+    if (*c.message == '\0') {
+      EXPECT_EQ(s.StringGrid3.cell(1, 0), "3") << c.name;
+    }
+  }
+}
+
+// Reads the problem in `path` straight from its descriptor; returns the
+// failure text ("" if none) and how far into the file the reading went.
+std::pair<std::string, off_t> readFrom(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  EXPECT_GE(fd, 0) << path;
+  std::string message;
+  try {
+    TextReader reader(fd);
+    (void)problem_file::readProgram(reader);
+  } catch (const core::Error& e) {
+    message = e.message();
+  }
+  const off_t offset = ::lseek(fd, 0, SEEK_CUR);
+  ::close(fd);
+  return {message, offset};
+}
+
+TEST_F(Load, ReadingStopsAtTheEndOfTheProblemOrAtItsFirstError) {
+  // Sparse files of a gigabyte each (NUL bytes are blanks): read to its end,
+  // any of them would take seconds.
+  constexpr off_t kGigabyte = off_t{1} << 30;
+  constexpr off_t kChunk = 64 * 1024;
+  const struct {
+    const char* name;
+    std::string start;
+    const char* message;
+    off_t readAtMost;
+  } cases[] = {
+      {"garbage after the problem", std::string(kExample) + "and then a lot of garbage", "", kChunk},
+      {"a bad token", "max\n2 4\n3 z", "Invalid numeric input", kChunk},
+      {"blanks before the first row", "max\n2 4\n", "Invalid numeric input",
+       static_cast<off_t>(problem_file::kMaxProblemBytes)},
+      {"a first line with no end", std::string(2 * problem_file::kMaxProblemBytes, 'x'), "Invalid numeric input",
+       static_cast<off_t>(problem_file::kMaxProblemBytes)},
+  };
+  for (const auto& c : cases) {
+    const std::string path = write("large.txt", c.start);
+    if (::truncate(path.c_str(), kGigabyte) != 0) GTEST_SKIP() << "no file of a gigabyte here: " << std::strerror(errno);
+    const auto [message, offset] = readFrom(path);
+    EXPECT_EQ(message, c.message) << c.name;
+    EXPECT_LE(offset, c.readAtMost) << c.name;
+  }
+
+  // The rest of a line may be long, within the limit.
+  ASSERT_EQ(loadBytes("max" + std::string(100000, ' ') + "a comment\n2 2\n3 2 0\n1 0 4\n0 1 6\n1 2\n"), "");
+  EXPECT_EQ(s.RadioGroup1.itemIndex(), 0);  // "max" and more is not "max"
+  EXPECT_EQ(s.StringGrid3.cell(1, 0), "3");
+}
+
+TEST_F(Load, AProblemOfTheLargestSizeLoads) {
+  // 20 x 20, each number a token of the longest length, no two alike.
+  auto number = [](int i, int j) {
+    std::string digits = std::to_string(i) + "." + std::to_string(j);
+    while (digits.size() < problem_file::kRealTokenLength) digits += '7';
+    return digits;
+  };
+  std::string text = "max\n20 20\n";
+  for (int i = 0; i <= 20; ++i) {
+    for (int j = 0; j <= 20; ++j) text += number(i, j) + (j < 20 ? " " : "\n");
+  }
+  for (int i = 1; i <= 20; ++i) text += std::to_string(i) + (i < 20 ? " " : "\n");
+  ASSERT_EQ(loadBytes(text), "");
+  EXPECT_EQ(s.UpDownR.position(), 20);
+  EXPECT_EQ(s.UpDownS.position(), 20);
+  EXPECT_EQ(s.StringGrid1.rowCount(), 21);
+  EXPECT_EQ(s.StringGrid1.colCount(), 21);
+  // Each value exactly where it belongs: its digits over a power of ten.
+  auto exact = [](const std::string& decimal) {
+    const auto point = decimal.find('.');
+    mpz_class scale;
+    mpz_ui_pow_ui(scale.get_mpz_t(), 10, decimal.size() - point - 1);
+    mpq_class value(mpz_class(decimal.substr(0, point) + decimal.substr(point + 1), 10), scale);
+    value.canonicalize();
+    return value;
+  };
+  const lp::Program p = problem_file::loadProgram((folder / "problem.txt").string());
+  ASSERT_EQ(p.numR, 20);
+  ASSERT_EQ(p.numS, 20);
+  EXPECT_TRUE(p.maximise);
+  for (int j = 1; j <= 20; ++j) EXPECT_EQ(p.c[j - 1], exact(number(0, j - 1))) << j;
+  EXPECT_EQ(p.v, exact(number(0, 20)));
+  for (int i = 1; i <= 20; ++i) {
+    for (int j = 1; j <= 20; ++j) EXPECT_EQ(p.A[i - 1][j - 1], exact(number(i, j - 1))) << i << ", " << j;
+    EXPECT_EQ(p.b[i - 1], exact(number(i, 20))) << i;
+    EXPECT_EQ(p.basis[i - 1], i);
   }
 }
 

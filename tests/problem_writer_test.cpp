@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "child_process.h"
 #include "core/error.h"
 #include "number_text/exact_text.h"
 #include "number_text/number_text.h"
@@ -677,7 +678,7 @@ TEST_F(Files, TheLatexDocumentBuilds) {
     EXPECT_EQ(std::count(tex.begin(), tex.end(), '$') % 2, 0);
     EXPECT_NE(tex.find("\\subsection*{Sensitivity}"), std::string::npos);
     EXPECT_NE(tex.find("$+\\infty$"), std::string::npos);
-    if (std::string(SIMPLEX_PDFLATEX).empty()) continue;
+    if (std::string(SIMPLEX_PDFLATEX).empty()) continue;  // said below, once the text is checked
     const std::string file = path("solution.tex");
     problem_writer::saveSolution(file, shown.record, fractions);
     const std::string command = "cd '" + folder.string() + "' && " + SIMPLEX_PDFLATEX +
@@ -685,6 +686,7 @@ TEST_F(Files, TheLatexDocumentBuilds) {
     EXPECT_EQ(std::system(command.c_str()), 0) << readFile(folder / "build.log");
     EXPECT_TRUE(fs::exists(folder / "solution.pdf"));
   }
+  if (std::string(SIMPLEX_PDFLATEX).empty()) GTEST_SKIP() << "pdflatex not found at configure time: the documents were not built";
 }
 
 TEST_F(Files, SaveSolutionPicksTheFormatByName) {
@@ -852,16 +854,24 @@ TEST_F(Files, AFailedWriteLeavesTheOldFileWholeAndNoTemporaryFile) {
        [this] { fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace); },
        [this] { fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace); }},
   };
+  // Permissions do not stop root: those cases run as a user, the folder being theirs.
+  for (const auto& name : {std::string(), std::string("old.txt"), std::string("plain"), std::string("folder")}) {
+    if (::geteuid() == 0) {
+      ASSERT_EQ(::chown((folder / name).c_str(), 65534, 65534), 0) << name;
+    }
+  }
   const auto before = names();
   for (const auto& c : cases) {
-    if (c.needsNonRoot && ::geteuid() == 0) continue;  // permissions do not stop root
     if (c.arrange) c.arrange();
-    std::string message;
-    try {
-      problem_writer::writeFileAtomically(c.target, "a new problem, longer than the limit");
-    } catch (const core::Error& e) {
-      message = e.message();
-    }
+    auto attempt = [&c]() -> std::string {
+      try {
+        problem_writer::writeFileAtomically(c.target, "a new problem, longer than the limit");
+      } catch (const core::Error& e) {
+        return e.message();
+      }
+      return "";
+    };
+    const std::string message = c.needsNonRoot ? testing_child::inChild(testing_child::kNobody, attempt) : attempt();
     if (c.restore) c.restore();
     EXPECT_EQ(message, c.message) << c.name;
     EXPECT_EQ(readFile(path("old.txt")), "the old problem") << c.name;

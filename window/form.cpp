@@ -42,6 +42,7 @@
 #include "window/grid_view.h"
 #include "window/message_box.h"
 #include "window/graph_control.h"
+#include "window/number_input.h"
 #include "window/teaching.h"
 #include "window/up_down.h"
 
@@ -291,6 +292,7 @@ void TForm1::buildControls() {
     Edit1->setPalette(p);
   }
   Edit1->setAccessibleName("Value");
+  boundNumberInput(Edit1, [] { return QStringLiteral("the value box"); });
 
   // Enter, as well as Space, presses a focused button.
   for (QPushButton* button : {Button1, Button2, Button3, Button4, Button5}) button->setAutoDefault(true);

@@ -4,8 +4,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QStyle>
 #include <QTextLayout>
+
+#include "window/grid_view.h"
+#include "window/number_input.h"
 
 namespace window {
 
@@ -56,8 +60,15 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
 
 bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!index.isValid() || role != Qt::EditRole) return false;
+  // The user's text stays within a number's length; a longer one the
+  // program wrote may only shrink.
+  const QString text = value.toString();
+  if (text.size() > kMaxNumberText &&
+      text.size() > QString::fromStdString(grid_.cell(index.column(), index.row() + firstRow())).size()) {
+    return false;
+  }
   userEdit_ = true;
-  grid_.setCell(index.column(), index.row() + firstRow(), value.toString().toStdString());
+  grid_.setCell(index.column(), index.row() + firstRow(), text.toStdString());
   userEdit_ = false;
   emit edited();
   return true;
@@ -156,6 +167,11 @@ QWidget* LiveEditDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
   editor->setContextMenuPolicy(Qt::NoContextMenu);  // the grid's own menu, also while editing
   auto* model = const_cast<QAbstractItemModel*>(index.model());
   const QPersistentModelIndex cell(index);
+  // The editor closes when the message box takes the focus: the message comes after the key.
+  const QPointer<GridView> view = qobject_cast<GridView*>(parent->parentWidget());
+  boundNumberInput(
+      editor, [view, cell] { return view && cell.isValid() ? view->cellName(cell) : QStringLiteral("the cell"); },
+      true);
   connect(editor, &QLineEdit::textEdited, editor, [model, cell](const QString& text) {
     if (cell.isValid()) model->setData(cell, text, Qt::EditRole);
   });

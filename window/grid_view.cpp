@@ -7,6 +7,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <vector>
+
+#include "window/message_box.h"
+#include "window/number_input.h"
 
 namespace window {
 
@@ -49,13 +53,33 @@ void GridView::paste() {
   QString text = QGuiApplication::clipboard()->text();
   text.replace("\r\n", "\n");
   if (text.endsWith('\n')) text.chop(1);
-  const QStringList lines = text.split('\n');
-  for (int k = 0; k < lines.size() && start.row() + k < model()->rowCount(); ++k) {
-    const QStringList texts = lines[k].split('\t');
-    for (int m = 0; m < texts.size() && start.column() + m < model()->columnCount(); ++m) {
-      model()->setData(model()->index(start.row() + k, start.column() + m), texts[m], Qt::EditRole);
+  std::vector<QStringList> rows;
+  for (const QString& line : text.split('\n')) rows.push_back(line.split('\t'));
+  auto eachCell = [&](auto&& visit) {
+    for (int k = 0; k < static_cast<int>(rows.size()) && start.row() + k < model()->rowCount(); ++k) {
+      for (int m = 0; m < rows[k].size() && start.column() + m < model()->columnCount(); ++m) {
+        if (!visit(model()->index(start.row() + k, start.column() + m), rows[k][m])) return false;
+      }
     }
-  }
+    return true;
+  };
+  // Checked whole first: a refused block stores nothing of it.
+  const bool fits = eachCell([&](const QModelIndex& cell, const QString& cellText) {
+    if (cellText.size() <= kMaxNumberText) return true;
+    showBox(window(), BoxKind::Message, tooLongPasteText(cellName(cell), cellText.size()));
+    return false;
+  });
+  if (!fits) return;
+  eachCell([&](const QModelIndex& cell, const QString& cellText) {
+    model()->setData(cell, cellText, Qt::EditRole);
+    return true;
+  });
+}
+
+QString GridView::cellName(const QModelIndex& index) const {
+  const QString header = model()->headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString();
+  const QString column = header.isEmpty() ? QStringLiteral("column %1").arg(index.column() + 1) : header;
+  return QStringLiteral("%1, row %2, %3").arg(accessibleName()).arg(index.row() + 1).arg(column);
 }
 
 void GridView::clearSelectedCells() {

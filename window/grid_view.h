@@ -8,7 +8,8 @@
 //   starts editing with that key, however soon it comes.
 // - Ctrl+C copies the selected range as tab-separated lines; Ctrl+V pastes
 //   such a block from the current cell, cut to the grid's present size, each
-//   cell stored as if typed. Delete empties the selected cells.
+//   cell stored as if typed; a block with a cell too long for a number is
+//   refused whole, with a message. Delete empties the selected cells.
 // - One context menu, built once, opened by the right mouse button, the menu
 //   key and Shift+F10; it starts with "Copy" and "Paste", and more actions can
 //   be added to it.
@@ -38,8 +39,14 @@ class GridView : public QTableView {
   // separated by tabs.
   void copySelection() const;
   // Pastes the clipboard's block with its top left at the current cell; what
-  // lies beyond the grid's last row or column is dropped.
+  // lies beyond the grid's last row or column is dropped. A block with a
+  // cell longer than a number may be (kMaxNumberText) is refused whole, with
+  // a message that names the first such cell.
   void paste();
+
+  // A cell as a message names it, by the grid's accessible name, its row
+  // and its column header (or number): "Constraint coefficients, row 2, x3".
+  [[nodiscard]] QString cellName(const QModelIndex& index) const;
 
   // Moves the focus to the next (or previous) control after the grid.
   void leave(bool next);
