@@ -10,8 +10,11 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <ext/stdio_filebuf.h>
+
 #include <array>
-#include <iostream>
+#include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "command_line/command_line.h"
@@ -42,12 +45,12 @@ int runWindow(int argc, char** argv) {
   }
   void* module = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
   if (!module) {
-    std::cerr << "Simplex: cannot load the window: " << dlerror() << '\n';
+    std::fprintf(stderr, "Simplex: cannot load the window: %s\n", dlerror());
     return command_line::kFailure;
   }
   const auto entry = reinterpret_cast<SimplexWindowMain>(dlsym(module, SIMPLEX_WINDOW_ENTRY));
   if (!entry) {
-    std::cerr << "Simplex: cannot load the window: " << dlerror() << '\n';
+    std::fprintf(stderr, "Simplex: cannot load the window: %s\n", dlerror());
     return command_line::kFailure;
   }
   // The module stays loaded until the process ends: the toolkit's own exit
@@ -57,8 +60,20 @@ int runWindow(int argc, char** argv) {
 
 }  // namespace
 
+// The command line's output and errors as streams of their own on standard
+// output and standard error. The standard streams (<iostream>) are not used:
+// setting them up at start touches the whole locale machinery of the C++ run
+// time, in the window's process as well, which never writes through them.
+int runCommandLine(const command_line::Options& options) {
+  __gnu_cxx::stdio_filebuf<char> outBuffer(stdout, std::ios::out);
+  __gnu_cxx::stdio_filebuf<char> errBuffer(stderr, std::ios::out, 0);
+  std::ostream out(&outBuffer);
+  std::ostream err(&errBuffer);
+  return command_line::run(options, out, err);
+}
+
 int main(int argc, char** argv) {
   const auto options = command_line::parseArguments({argv + 1, argv + argc});
-  if (options.mode != command_line::Mode::Window) return command_line::run(options, std::cout, std::cerr);
+  if (options.mode != command_line::Mode::Window) return runCommandLine(options);
   return runWindow(argc, argv);
 }
