@@ -77,12 +77,21 @@ class FractionFree {
     for (int i = 0; i <= numR; ++i) {
       mpz_class& s = sigma_[i];
       s = 1;
-      for (int j = 1; j <= last; ++j) mpz_lcm(s.get_mpz_t(), s.get_mpz_t(), t.m[i][j].get_den_mpz_t());
+      for (int j = 1; j <= last; ++j) {
+        if (mpz_cmp_ui(t.m[i][j].get_den_mpz_t(), 1) != 0) {
+          mpz_lcm(s.get_mpz_t(), s.get_mpz_t(), t.m[i][j].get_den_mpz_t());
+        }
+      }
+      const bool whole = mpz_cmp_ui(s.get_mpz_t(), 1) == 0;
       for (int j = 1; j <= last; ++j) {
         const lp::Rational& x = t.m[i][j];
         if (sgn(x) == 0) continue;
-        mpz_divexact(quotient.get_mpz_t(), s.get_mpz_t(), x.get_den_mpz_t());
-        mpz_mul(at(i, j), x.get_num_mpz_t(), quotient.get_mpz_t());
+        if (whole) {
+          mpz_set(at(i, j), x.get_num_mpz_t());
+        } else {
+          mpz_divexact(quotient.get_mpz_t(), s.get_mpz_t(), x.get_den_mpz_t());
+          mpz_mul(at(i, j), x.get_num_mpz_t(), quotient.get_mpz_t());
+        }
         if (i == 0 && j != last && maximise) mpz_neg(at(i, j), at(i, j));
       }
     }
@@ -160,7 +169,14 @@ class FractionFree {
         if (wordRow && toWord(x, xw) && toWord(y, yw)) {
           if (xw == 0 && (fw == 0 || yw == 0)) continue;
           const __int128 product = static_cast<__int128>(xw) * pw - static_cast<__int128>(fw) * yw;
-          setWide(x, divide ? product / dw : product);
+          if (!divide) {
+            setWide(x, product);
+          } else if (product >= std::numeric_limits<std::int64_t>::min() &&
+                     product <= std::numeric_limits<std::int64_t>::max()) {
+            mpz_set_si(x, static_cast<long>(static_cast<std::int64_t>(product) / dw));  // a word's division
+          } else {
+            setWide(x, product / dw);
+          }
           continue;
         }
         if (!changed_[i] || mpz_sgn(y) == 0) {
