@@ -344,7 +344,10 @@ void printTable(const TableReporter& r) {
               "the nearest doubles, a different problem, and is not timed.\n");
   std::printf("%-26s %20s %20s %20s %9s %9s\n", "set", "full", "verdict", "glp_exact", "full/glp",
               "verd/glp");
-  for (const auto& [set, solvers] : r.perSolve) {
+  for (const auto& entry : r.perSolve) {
+    // Named, not bound: clang 14 cannot capture a structured binding.
+    const std::string& set = entry.first;
+    const auto& solvers = entry.second;
     auto cell = [&](const char* solver) {
       const auto found = solvers.find(solver);
       if (found == solvers.end()) return std::string("not timed");
