@@ -377,12 +377,14 @@ int main(int argc, char** argv) {
   std::vector<char*> args(argv, argv + argc);
   std::string repetitions = "--benchmark_repetitions=3";
   std::string interleave = "--benchmark_enable_random_interleaving=true";
-  bool given = false;
-  for (int k = 1; k < argc; ++k) given = given || std::string(argv[k]).rfind("--benchmark_repetitions", 0) == 0;
-  if (!given) {
-    args.insert(args.begin() + 1, repetitions.data());
-    args.insert(args.begin() + 1, interleave.data());
-  }
+  auto given = [&](const char* flag) {
+    for (int k = 1; k < argc; ++k) {
+      if (std::string(argv[k]).rfind(flag, 0) == 0) return true;
+    }
+    return false;
+  };
+  if (!given("--benchmark_repetitions")) args.insert(args.begin() + 1, repetitions.data());
+  if (!given("--benchmark_enable_random_interleaving")) args.insert(args.begin() + 1, interleave.data());
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
   if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;

@@ -192,6 +192,16 @@ class FractionFree {
     if (negative) {
       for (int j = 1; j <= last; ++j) mpz_neg(at(r, j), at(r, j));
     }
+    // What the step changed, as writeStep writes it: the whole pivot row,
+    // and in each row with an entry in the pivot column that column and the
+    // pivot row's non-zero columns.
+    if (dirty_.empty()) dirty_.assign(m_.size(), false);
+    for (int j = 1; j <= last; ++j) dirty_[static_cast<std::size_t>(r * width_ + j)] = true;
+    for (int i = 0; i <= numR; ++i) {
+      if (!changed_[i]) continue;
+      dirty_[static_cast<std::size_t>(i * width_ + k)] = true;
+      for (const int j : nonZero_) dirty_[static_cast<std::size_t>(i * width_ + j)] = true;
+    }
     d_ = p;
     sigma_[r] = 1;
     pivotRow_ = r;
@@ -221,11 +231,19 @@ class FractionFree {
     t.basis = basis;
   }
 
-  // Writes every entry into `t`.
-  void writeAll(ExactTableau& t) {
-    columns_.clear();
-    for (int j = 1; j <= rhs(); ++j) columns_.push_back(j);
-    for (int i = 0; i <= numR; ++i) writeRow(t, i, columns_);
+  // Writes into `t`, which held the tableau this form was made from, every
+  // entry that a pivot since has changed; the rationals of the others are
+  // still those of `t`.
+  void writeChanged(ExactTableau& t) {
+    if (!dirty_.empty()) {
+      for (int i = 0; i <= numR; ++i) {
+        columns_.clear();
+        for (int j = 1; j <= rhs(); ++j) {
+          if (dirty_[static_cast<std::size_t>(i * width_ + j)]) columns_.push_back(j);
+        }
+        if (!columns_.empty()) writeRow(t, i, columns_);
+      }
+    }
     t.basis = basis;
   }
 
@@ -291,6 +309,7 @@ class FractionFree {
   std::vector<int> nonZero_;
   std::vector<int> columns_;
   std::vector<bool> changed_;
+  std::vector<bool> dirty_;  // the entries changed since the start, (numR + 1) x width_
   int pivotRow_ = 0;
   int pivotCol_ = 0;
   mutable mpz_class left_, right_, gcd_;
@@ -692,7 +711,7 @@ lp::Outcome solve(ExactTableau& t, const StepCallback& onStep, Pricing pricing) 
   for (;;) {
     const NextStep next = decide(f, pricing, canonical);
     if (!next.step) {
-      if (!onStep) f.writeAll(t);
+      if (!onStep) f.writeChanged(t);
       return next.outcome;
     }
     const lp::Step& s = *next.step;
