@@ -39,7 +39,6 @@ void setWide(mpz_ptr z, __int128 value) {
   if (negative) mpz_neg(z, z);
 }
 
-
 // --- the fraction-free form ----------------------------------------------
 //
 // The rules work on integers, not on normalised rationals: every entry of the
