@@ -1,31 +1,40 @@
 // The exact solve beside GLPK's exact simplex (glp_exact) and beside the
-// double-precision steps it replaced, on the same seeded problems in one run:
-// dense (positive data, feasible and bounded) and mixed-sign (negative
-// right-hand sides: dual simplex and phase one), with integer data and with
-// decimal data of two to six decimals. Sizes: 10 constraints over 10
-// variables and 10 slacks (the sheet's 10 x 20), and 20 constraints over 20
-// variables and 20 slacks (a 21 x 42 tableau, beyond the sheet, as a bound).
+// double-precision steps it replaced, on the seeded sets of problem_sets.h:
+// dense, mixed-sign and sparse problems with integer, decimal (two to six
+// decimals), fifteen-digit decimal and fifteen-digit binary-fraction data.
+// Sizes: 10 constraints over 10 variables and 10 slacks (the sheet's
+// 10 x 20), and 20 over 20 and 20 slacks (a 21 x 42 tableau, beyond the
+// sheet, as a bound).
 //
 // "per_step" is the time of one pivot with its decisions. BM_Exact reports
 // every step's tableau in rationals to a callback, as the window has them;
 // BM_ExactVerdict solves with no callback (the rationals written once, at the
-// end), to show what that writing costs. The Pivots benchmarks replay the
-// exact solve's own pivots to compare the arithmetic alone: normalised GMP
-// rationals (tableau::pivot) against a bare fraction-free integer form
-// (Edmonds / Bareiss: every entry an integer over one common determinant,
-// exact divisions), the form the solve works on.
+// end). GLPK takes its data as doubles, so glp_exact is timed only on the
+// sets that doubles hold exactly (integer and binary15), where it solves the
+// same problems; its verdicts are checked against the exact solve's. The
+// Pivots benchmarks replay the exact solve's own pivots to compare the
+// arithmetic alone: normalised GMP rationals (tableau::pivot) against a bare
+// fraction-free integer form (Edmonds / Bareiss), the form the solve works on.
+//
+// The solvers of one set are registered side by side and, by default, run in
+// random interleaved repetitions (Google Benchmark's
+// --benchmark_enable_random_interleaving), so that drift of the machine's
+// speed falls on all of them alike; a table of medians per solve and the
+// ratios follows.
 #include <benchmark/benchmark.h>
 
 #include <gmpxx.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <random>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "double_simplex.h"
 #include "lp/program.h"
 #include "number_text/exact_text.h"
+#include "problem_sets.h"
 #include "tableau/exact_simplex.h"
 #include "tableau/exact_tableau.h"
 
@@ -36,81 +45,36 @@
 namespace {
 
 using lp::Rational;
-
-enum class Data { Integer, Decimal };
-enum class Shape { Dense, Mixed };
+using problem_sets::Data;
+using problem_sets::Shape;
 
 struct Set {
   std::vector<lp::Program> problems;
   std::vector<std::vector<lp::Step>> steps;  // the exact solve's pivots of each
 };
 
-// A value in [lo, hi]: whole, or with two to six decimals.
-Rational value(std::mt19937& rng, int lo, int hi, Data data) {
-  const int places = data == Data::Integer ? 0 : std::uniform_int_distribution<int>(2, 6)(rng);
-  long scale = 1;
-  for (int k = 0; k < places; ++k) scale *= 10;
-  const long units = std::uniform_int_distribution<long>(lo * scale, hi * scale)(rng);
-  Rational v(mpz_class(std::to_string(units)), mpz_class(std::to_string(scale)));
-  v.canonicalize();
-  return v;
-}
-
-// Rows sum_j a_ij x_j + s_i = b_i over `structural` variables and one slack
-// per row, the slacks basic. Mixed rows come from ">=" rows negated, so their
-// right-hand sides may be negative.
-lp::Program problem(std::mt19937& rng, int rows, int structural, Shape shape, Data data) {
-  const bool dense = shape == Shape::Dense;
-  lp::Program p;
-  p.maximise = dense || std::uniform_int_distribution<int>(0, 1)(rng) == 1;
-  p.numR = rows;
-  p.numS = structural + rows;
-  p.A.assign(rows, std::vector<Rational>(p.numS));
-  for (int i = 0; i < rows; ++i) {
-    for (int j = 0; j < structural; ++j) p.A[i][j] = dense ? value(rng, 1, 9, data) : value(rng, -4, 9, data);
-    Rational b = dense ? value(rng, 10, 50, data) : value(rng, -6, 20, data);
-    const bool greater = !dense && std::uniform_int_distribution<int>(0, 3)(rng) == 0;
-    if (greater) {
-      for (int j = 0; j < structural; ++j) p.A[i][j] = -p.A[i][j];
-      b = -b;
-    }
-    p.A[i][structural + i] = 1;
-    p.b.push_back(b);
-    p.basis.push_back(structural + i + 1);
-  }
-  for (int j = 0; j < p.numS; ++j) {
-    p.c.push_back(j >= structural ? Rational(0) : dense ? value(rng, 1, 9, data) : value(rng, -5, 9, data));
-  }
-  return p;
-}
-
 int runExact(const lp::Program& p, std::vector<lp::Step>* steps = nullptr) {
   tableau::ExactTableau t = tableau::startingTableau(p);
   int count = 0;
-  (void)tableau::solve(t, [&](const lp::Step& s, const tableau::ExactTableau&) {
+  (void)tableau::solve(t, [&](const lp::Step& s, const tableau::ExactTableau& after) {
     ++count;
+    benchmark::DoNotOptimize(after.m.data());
     if (steps) steps->push_back(s);
   });
   return count;
 }
 
 const Set& set(int rows, Shape shape, Data data) {
-  static std::vector<std::pair<std::string, Set>> sets;
-  const std::string key = std::to_string(rows) + (shape == Shape::Dense ? "d" : "m") +
-                          (data == Data::Integer ? "i" : "f");
-  for (const auto& [k, s] : sets) {
-    if (k == key) return s;
-  }
-  std::mt19937 rng(2026u + static_cast<unsigned>(rows) * 7u + (shape == Shape::Dense ? 0u : 1u) +
-                   (data == Data::Integer ? 0u : 2u));
+  static std::map<std::string, Set> sets;
+  const std::string key = problem_sets::setName(rows, shape, data);
+  if (const auto found = sets.find(key); found != sets.end()) return found->second;
   Set s;
-  for (int k = 0; k < 16; ++k) {
-    s.problems.push_back(problem(rng, rows, rows, shape, data));
+  s.problems = problem_sets::problemSet(rows, shape, data);
+  for (const auto& p : s.problems) {
     s.steps.emplace_back();
-    runExact(s.problems.back(), &s.steps.back());
+    runExact(p, &s.steps.back());
   }
-  sets.emplace_back(key, std::move(s));
-  return sets.back().second;
+  return sets.emplace(key, std::move(s)).first->second;
 }
 
 void perStep(benchmark::State& state, long steps) {
@@ -119,11 +83,13 @@ void perStep(benchmark::State& state, long steps) {
       benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-Shape shapeOf(const benchmark::State& state) { return state.range(1) == 0 ? Shape::Dense : Shape::Mixed; }
-Data dataOf(const benchmark::State& state) { return state.range(2) == 0 ? Data::Integer : Data::Decimal; }
+int rowsOf(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
+Shape shapeOf(const benchmark::State& state) { return static_cast<Shape>(state.range(1)); }
+Data dataOf(const benchmark::State& state) { return static_cast<Data>(state.range(2)); }
+const Set& setOf(const benchmark::State& state) { return set(rowsOf(state), shapeOf(state), dataOf(state)); }
 
 void BM_Exact(benchmark::State& state) {
-  const Set& s = set(static_cast<int>(state.range(0)), shapeOf(state), dataOf(state));
+  const Set& s = setOf(state);
   std::size_t next = 0;
   long steps = 0;
   for (auto _ : state) steps += runExact(s.problems[next++ % s.problems.size()]);
@@ -131,7 +97,7 @@ void BM_Exact(benchmark::State& state) {
 }
 
 void BM_ExactVerdict(benchmark::State& state) {
-  const Set& s = set(static_cast<int>(state.range(0)), shapeOf(state), dataOf(state));
+  const Set& s = setOf(state);
   std::size_t next = 0;
   long steps = 0;
   for (auto _ : state) {
@@ -145,7 +111,7 @@ void BM_ExactVerdict(benchmark::State& state) {
 
 // The old steps on the nearest doubles of the same data.
 void BM_Double(benchmark::State& state) {
-  const Set& s = set(static_cast<int>(state.range(0)), shapeOf(state), dataOf(state));
+  const Set& s = setOf(state);
   std::vector<double_simplex::Tableau> starts;
   for (const auto& p : s.problems) {
     const tableau::ExactTableau e = tableau::startingTableau(p);
@@ -172,7 +138,7 @@ void BM_Double(benchmark::State& state) {
 
 // The arithmetic alone: the exact solve's pivots replayed in rationals.
 void BM_PivotsRational(benchmark::State& state) {
-  const Set& s = set(static_cast<int>(state.range(0)), shapeOf(state), dataOf(state));
+  const Set& s = setOf(state);
   std::size_t next = 0;
   long steps = 0;
   for (auto _ : state) {
@@ -184,7 +150,6 @@ void BM_PivotsRational(benchmark::State& state) {
   }
   perStep(state, steps);
 }
-
 // The same pivots fraction-free: each row made whole by its own factor (the
 // slack columns staying unit columns), then Bareiss's step
 //   M'_ij = (M_rk M_ij - M_ik M_rj) / d,  d := M_rk,
@@ -229,7 +194,7 @@ void bareissPivot(IntegerTableau& t, int r, int k) {
 }
 
 void BM_PivotsFractionFree(benchmark::State& state) {
-  const Set& s = set(static_cast<int>(state.range(0)), shapeOf(state), dataOf(state));
+  const Set& s = setOf(state);
   std::size_t next = 0;
   long steps = 0;
   for (auto _ : state) {
@@ -245,8 +210,8 @@ void BM_PivotsFractionFree(benchmark::State& state) {
 #ifdef SIMPLEX_HAVE_GLPK
 // GLPK's exact simplex from the same slack basis: row i is
 // sum_j a_ij x_j <= b_i over the structural variables (the slack is GLPK's
-// auxiliary variable). GLPK takes the data as doubles, so decimal data reach
-// it as their nearest doubles, which it then treats exactly.
+// auxiliary variable). GLPK takes the data as doubles: only the sets whose
+// data doubles hold exactly are given to it.
 glp_prob* glpkProblem(const lp::Program& p) {
   glp_prob* g = glp_create_prob();
   const int structural = p.numS - p.numR;
@@ -256,7 +221,7 @@ glp_prob* glpkProblem(const lp::Program& p) {
   std::vector<int> ia{0}, ja{0};
   std::vector<double> ar{0};
   for (int i = 0; i < p.numR; ++i) {
-    glp_set_row_bnds(g, i + 1, GLP_UP, 0, p.b[i].get_d());
+    glp_set_row_bnds(g, i + 1, GLP_UP, 0, number_text::nearestDouble(p.b[i]));
     for (int j = 0; j < structural; ++j) {
       if (p.A[i][j] == 0) continue;
       ia.push_back(i + 1);
@@ -274,7 +239,7 @@ glp_prob* glpkProblem(const lp::Program& p) {
 }
 
 void BM_GlpExact(benchmark::State& state) {
-  const Set& s = set(static_cast<int>(state.range(0)), shapeOf(state), dataOf(state));
+  const Set& s = setOf(state);
   glp_smcp parm;
   glp_init_smcp(&parm);
   parm.msg_lev = GLP_MSG_OFF;
@@ -309,24 +274,123 @@ void BM_GlpExact(benchmark::State& state) {
 }
 #endif
 
-void sizes(benchmark::internal::Benchmark* b) {
-  for (int rows : {10, 20}) {
-    for (int shape : {0, 1}) {
-      for (int data : {0, 1}) b->Args({rows, shape, data});
-    }
-  }
-  b->ArgNames({"rows", "mixed", "decimal"})->Unit(benchmark::kMicrosecond);
+// The sets, each with its solvers side by side.
+constexpr int kRows[] = {10, 20};
+constexpr Shape kShapes[] = {Shape::Dense, Shape::Mixed, Shape::Sparse};
+constexpr Data kData[] = {Data::Integer, Data::Decimal, Data::Digits15, Data::Binary15};
+
+std::string argsName(int rows, Shape shape, Data data) {
+  return "/" + problem_sets::setName(rows, shape, data);
 }
 
-BENCHMARK(BM_Exact)->Apply(sizes);
-BENCHMARK(BM_ExactVerdict)->Apply(sizes);
+void registerAll() {
+  for (const int rows : kRows) {
+    for (const Shape shape : kShapes) {
+      for (const Data data : kData) {
+        const std::vector<std::int64_t> args{rows, static_cast<int>(shape), static_cast<int>(data)};
+        const std::string name = argsName(rows, shape, data);
+        auto add = [&](const char* solver, void (*fn)(benchmark::State&)) {
+          benchmark::RegisterBenchmark((solver + name).c_str(), fn)->Args(args)->Unit(benchmark::kMicrosecond);
+        };
+        add("BM_Exact", BM_Exact);
+        add("BM_ExactVerdict", BM_ExactVerdict);
 #ifdef SIMPLEX_HAVE_GLPK
-BENCHMARK(BM_GlpExact)->Apply(sizes);
+        if (problem_sets::doublesHoldExactly(data)) add("BM_GlpExact", BM_GlpExact);
 #endif
-BENCHMARK(BM_Double)->Apply(sizes);
-BENCHMARK(BM_PivotsRational)->Apply(sizes);
-BENCHMARK(BM_PivotsFractionFree)->Apply(sizes);
+        add("BM_Double", BM_Double);
+        add("BM_PivotsRational", BM_PivotsRational);
+        add("BM_PivotsFractionFree", BM_PivotsFractionFree);
+      }
+    }
+  }
+}
+
+// Keeps every run's time per solve (real time per iteration), to print the
+// medians side by side once all have run.
+class TableReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      const std::string name = run.benchmark_name();
+      const auto slash = name.find('/');
+      const auto args = name.find('/', slash + 1);
+      perSolve[name.substr(slash + 1, args - slash - 1)][name.substr(0, slash)].push_back(
+          run.GetAdjustedRealTime());
+      const auto perStep = run.counters.find("per_step");
+      if (perStep != run.counters.end()) {
+        perStepOf[name.substr(slash + 1, args - slash - 1)][name.substr(0, slash)].push_back(
+            perStep->second.value * 1e6);
+      }
+    }
+  }
+  using Times = std::map<std::string, std::map<std::string, std::vector<double>>>;
+  Times perSolve, perStepOf;
+};
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+void printTable(const TableReporter& r) {
+  std::printf("\nMedians of the repetitions, in microseconds: per solve (per step).\n"
+              "full: every step's tableau in rationals to a callback, as the window has them;\n"
+              "verdict: no callback. glp_exact is timed only on integer and binary15 data,\n"
+              "which doubles hold exactly; on decimal and digits15 data GLPK would solve\n"
+              "the nearest doubles, a different problem, and is not timed.\n");
+  std::printf("%-26s %20s %20s %20s %9s %9s\n", "set", "full", "verdict", "glp_exact", "full/glp",
+              "verd/glp");
+  for (const auto& entry : r.perSolve) {
+    // Named, not bound: clang 14 cannot capture a structured binding.
+    const std::string& set = entry.first;
+    const auto& solvers = entry.second;
+    auto cell = [&](const char* solver) {
+      const auto found = solvers.find(solver);
+      if (found == solvers.end()) return std::string("not timed");
+      char text[64];
+      std::snprintf(text, sizeof text, "%.1f (%.1f)", median(found->second),
+                    median(r.perStepOf.at(set).at(solver)));
+      return std::string(text);
+    };
+    auto ratio = [&](const char* solver) {
+      const auto a = solvers.find(solver);
+      const auto b = solvers.find("BM_GlpExact");
+      if (a == solvers.end() || b == solvers.end()) return std::string("-");
+      char text[32];
+      std::snprintf(text, sizeof text, "%.2f", median(a->second) / median(b->second));
+      return std::string(text);
+    };
+    std::printf("%-26s %20s %20s %20s %9s %9s\n", set.c_str(), cell("BM_Exact").c_str(),
+                cell("BM_ExactVerdict").c_str(), cell("BM_GlpExact").c_str(), ratio("BM_Exact").c_str(),
+                ratio("BM_ExactVerdict").c_str());
+  }
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // Interleaved repetitions unless the command line says otherwise.
+  std::vector<char*> args(argv, argv + argc);
+  std::string repetitions = "--benchmark_repetitions=3";
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  auto given = [&](const char* flag) {
+    for (int k = 1; k < argc; ++k) {
+      if (std::string(argv[k]).rfind(flag, 0) == 0) return true;
+    }
+    return false;
+  };
+  if (!given("--benchmark_repetitions")) args.insert(args.begin() + 1, repetitions.data());
+  if (!given("--benchmark_enable_random_interleaving")) args.insert(args.begin() + 1, interleave.data());
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+  registerAll();
+  TableReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  printTable(reporter);
+  benchmark::Shutdown();
+}

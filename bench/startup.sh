@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Times start-up to the first shown window, and the peak memory once it is
 # shown, under Xvfb: the real program beside a bare Qt window with the same
-# widgets. Prints the median of N runs (default 9) and the ratio.
+# widgets. Prints the median of N runs (default 9) and the median ratio.
 #   bench/startup.sh [runs]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,26 +30,24 @@ measure() {
   echo "$(( (now - start) / 1000000 )) $peak"
 }
 
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-
-report() {
-  local name=$1 program=$2 title=$3 times=() peaks=()
+# The two programs take turns, run by run, so that a change in the machine's
+# speed falls on both alike; the ratios are the medians of each pair's.
+for program in build/bench/window/Simplex build/bench/bench/bare_window; do
+  title="Simplexová metóda"
+  [ "$program" = build/bench/bench/bare_window ] && title="Bare window"
   measure "$program" "$title" >/dev/null  # warm the caches
-  for _ in $(seq "$runs"); do
-    read -r ms kib < <(measure "$program" "$title")
-    times+=("$ms")
-    peaks+=("$kib")
-  done
-  local t p
-  t=$(printf '%s\n' "${times[@]}" | median)
-  p=$(printf '%s\n' "${peaks[@]}" | median)
-  echo "$name $t $p"
-}
-
-read -r _ appMs appKib < <(report simplex build/bench/window/Simplex "Simplexová metóda")
-read -r _ bareMs bareKib < <(report bare build/bench/bench/bare_window "Bare window")
-printf 'median of %d runs under Xvfb\n' "$runs"
+done
+appTimes=() appPeaks=() bareTimes=() barePeaks=() timeRatios=() peakRatios=()
+for _ in $(seq "$runs"); do
+  read -r appMs appKib < <(measure build/bench/window/Simplex "Simplexová metóda")
+  read -r bareMs bareKib < <(measure build/bench/bench/bare_window "Bare window")
+  appTimes+=("$appMs"); appPeaks+=("$appKib"); bareTimes+=("$bareMs"); barePeaks+=("$bareKib")
+  timeRatios+=("$(echo "$appMs / $bareMs" | bc -l)")
+  peakRatios+=("$(echo "$appKib / $bareKib" | bc -l)")
+done
+med() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+printf 'median of %d runs under Xvfb, the two programs in turn\n' "$runs"
 printf '%-12s %8s %12s\n' "" "start ms" "peak RSS MiB"
-printf '%-12s %8d %12.1f\n' Simplex "$appMs" "$(echo "$appKib / 1024" | bc -l)"
-printf '%-12s %8d %12.1f\n' "bare Qt" "$bareMs" "$(echo "$bareKib / 1024" | bc -l)"
-printf '%-12s %8.2f %12.2f\n' ratio "$(echo "$appMs / $bareMs" | bc -l)" "$(echo "$appKib / $bareKib" | bc -l)"
+printf '%-12s %8d %12.1f\n' Simplex "$(med "${appTimes[@]}")" "$(echo "$(med "${appPeaks[@]}") / 1024" | bc -l)"
+printf '%-12s %8d %12.1f\n' "bare Qt" "$(med "${bareTimes[@]}")" "$(echo "$(med "${barePeaks[@]}") / 1024" | bc -l)"
+printf '%-12s %8.2f %12.2f\n' ratio "$(med "${timeRatios[@]}")" "$(med "${peakRatios[@]}")"

@@ -1,6 +1,6 @@
 # Installs the build into a scratch prefix and checks that every file a
 # desktop looks for is in its place.
-#   cmake -DBUILD_DIR=... -DPREFIX=... -DAPP_ID=... -P check_install.cmake
+#   cmake -DBUILD_DIR=... -DPREFIX=... -DAPP_ID=... -DMODULE=... -P check_install.cmake
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
                 RESULT_VARIABLE failed OUTPUT_QUIET)
@@ -9,6 +9,7 @@ if(failed)
 endif()
 set(expected
   bin/Simplex
+  ${MODULE}
   share/applications/${APP_ID}.desktop
   share/mime/packages/${APP_ID}.xml
   share/metainfo/${APP_ID}.metainfo.xml
@@ -38,5 +39,17 @@ string(REGEX MATCH "\nMimeType=[^\n]*" types "${entry}")
 string(STRIP "${types}" types)
 if(NOT types STREQUAL "MimeType=application/x-simplex-problem;text/x-lp;application/x-mps;")
   message(FATAL_ERROR "desktop entry: ${types}")
+endif()
+# The installed program runs its command line, and finds its window's module
+# where it was installed: with a toolkit option the window's code starts the
+# toolkit (offscreen) and then refuses the option the toolkit left.
+execute_process(COMMAND ${PREFIX}/bin/Simplex --version RESULT_VARIABLE failed OUTPUT_VARIABLE out)
+if(failed OR NOT out MATCHES "^Simplex ")
+  message(FATAL_ERROR "installed Simplex --version: ${failed} ${out}")
+endif()
+execute_process(COMMAND ${PREFIX}/bin/Simplex -platform offscreen -no-such-option
+                RESULT_VARIABLE status ERROR_VARIABLE err)
+if(NOT status EQUAL 2 OR NOT err MATCHES "unknown option '-no-such-option'")
+  message(FATAL_ERROR "installed Simplex, window's module: ${status} ${err}")
 endif()
 file(REMOVE_RECURSE ${PREFIX})

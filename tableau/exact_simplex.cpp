@@ -1,12 +1,43 @@
 #include "tableau/exact_simplex.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "core/error.h"
 
 namespace tableau {
 namespace {
+
+// An integer as a machine word: true, with its value, when |z| < 2^63.
+bool toWord(mpz_srcptr z, std::int64_t& value) {
+  const std::size_t n = mpz_size(z);
+  if (n == 0) {
+    value = 0;
+    return true;
+  }
+  if (n > 1) return false;
+  const mp_limb_t limb = mpz_getlimbn(z, 0);
+  if (limb > static_cast<mp_limb_t>(std::numeric_limits<std::int64_t>::max())) return false;
+  value = mpz_sgn(z) < 0 ? -static_cast<std::int64_t>(limb) : static_cast<std::int64_t>(limb);
+  return true;
+}
+
+// z = value, for any 128-bit value.
+void setWide(mpz_ptr z, __int128 value) {
+  if (value >= std::numeric_limits<std::int64_t>::min() && value <= std::numeric_limits<std::int64_t>::max()) {
+    mpz_set_si(z, static_cast<long>(value));
+    return;
+  }
+  const bool negative = value < 0;
+  const unsigned __int128 magnitude =
+      negative ? -static_cast<unsigned __int128>(value) : static_cast<unsigned __int128>(value);
+  mpz_set_ui(z, static_cast<unsigned long>(magnitude >> 64));
+  mpz_mul_2exp(z, z, 64);
+  mpz_add_ui(z, z, static_cast<unsigned long>(magnitude));
+  if (negative) mpz_neg(z, z);
+}
 
 // --- the fraction-free form ----------------------------------------------
 //
@@ -39,21 +70,29 @@ class FractionFree {
   explicit FractionFree(const ExactTableau& t)
       : numR(t.numR), numS(t.numS), maximise(t.maximise), basis(t.basis),
         width_(t.numS + 2), m_(static_cast<std::size_t>((t.numR + 1) * width_)),
-        sigma_(t.numR + 1u), den_(t.numR + 1u) {
+        sigma_(t.numR + 1u) {
     const int last = rhs();
     mpz_class quotient;
     for (int i = 0; i <= numR; ++i) {
       mpz_class& s = sigma_[i];
       s = 1;
-      for (int j = 1; j <= last; ++j) mpz_lcm(s.get_mpz_t(), s.get_mpz_t(), t.m[i][j].get_den_mpz_t());
+      for (int j = 1; j <= last; ++j) {
+        if (mpz_cmp_ui(t.m[i][j].get_den_mpz_t(), 1) != 0) {
+          mpz_lcm(s.get_mpz_t(), s.get_mpz_t(), t.m[i][j].get_den_mpz_t());
+        }
+      }
+      const bool whole = mpz_cmp_ui(s.get_mpz_t(), 1) == 0;
       for (int j = 1; j <= last; ++j) {
         const lp::Rational& x = t.m[i][j];
         if (sgn(x) == 0) continue;
-        mpz_divexact(quotient.get_mpz_t(), s.get_mpz_t(), x.get_den_mpz_t());
-        mpz_mul(at(i, j), x.get_num_mpz_t(), quotient.get_mpz_t());
+        if (whole) {
+          mpz_set(at(i, j), x.get_num_mpz_t());
+        } else {
+          mpz_divexact(quotient.get_mpz_t(), s.get_mpz_t(), x.get_den_mpz_t());
+          mpz_mul(at(i, j), x.get_num_mpz_t(), quotient.get_mpz_t());
+        }
         if (i == 0 && j != last && maximise) mpz_neg(at(i, j), at(i, j));
       }
-      den_[i] = s;
     }
   }
 
@@ -110,6 +149,11 @@ class FractionFree {
     }
     mpz_class f;
     changed_.assign(numR + 1u, false);
+    // Small integers (every operand within a machine word) take the step in
+    // 128-bit arithmetic, which cannot overflow there; any larger operand
+    // takes GMP's.
+    std::int64_t pw = 0, dw = 0, fw = 0, xw = 0, yw = 0;
+    const bool wordPivot = toWord(p.get_mpz_t(), pw) && toWord(d_.get_mpz_t(), dw);
     for (int i = 0; i <= numR; ++i) {
       if (i == r) continue;
       checkStop(stop);  // this object is then given up: the caller's tableau is whole
@@ -117,10 +161,24 @@ class FractionFree {
       mpz_set_ui(at(i, k), 0);  // the pivot column becomes the unit column of row r
       if (negative) mpz_neg(f.get_mpz_t(), f.get_mpz_t());
       changed_[i] = mpz_sgn(f.get_mpz_t()) != 0;
+      const bool wordRow = wordPivot && toWord(f.get_mpz_t(), fw);
       for (int j = 1; j <= last; ++j) {
         if (j == k) continue;
         mpz_ptr x = at(i, j);
         mpz_srcptr y = at(r, j);
+        if (wordRow && toWord(x, xw) && toWord(y, yw)) {
+          if (xw == 0 && (fw == 0 || yw == 0)) continue;
+          const __int128 product = static_cast<__int128>(xw) * pw - static_cast<__int128>(fw) * yw;
+          if (!divide) {
+            setWide(x, product);
+          } else if (product >= std::numeric_limits<std::int64_t>::min() &&
+                     product <= std::numeric_limits<std::int64_t>::max()) {
+            mpz_set_si(x, static_cast<long>(static_cast<std::int64_t>(product) / dw));  // a word's division
+          } else {
+            setWide(x, product / dw);
+          }
+          continue;
+        }
         if (!changed_[i] || mpz_sgn(y) == 0) {
           if (mpz_sgn(x) == 0) continue;
           mpz_mul(x, x, p.get_mpz_t());
@@ -133,6 +191,16 @@ class FractionFree {
     }
     if (negative) {
       for (int j = 1; j <= last; ++j) mpz_neg(at(r, j), at(r, j));
+    }
+    // What the step changed, as writeStep writes it: the whole pivot row,
+    // and in each row with an entry in the pivot column that column and the
+    // pivot row's non-zero columns.
+    if (dirty_.empty()) dirty_.assign(m_.size(), false);
+    for (int j = 1; j <= last; ++j) dirty_[static_cast<std::size_t>(r * width_ + j)] = true;
+    for (int i = 0; i <= numR; ++i) {
+      if (!changed_[i]) continue;
+      dirty_[static_cast<std::size_t>(i * width_ + k)] = true;
+      for (const int j : nonZero_) dirty_[static_cast<std::size_t>(i * width_ + j)] = true;
     }
     d_ = p;
     sigma_[r] = 1;
@@ -150,53 +218,98 @@ class FractionFree {
     const int r = pivotRow_;
     for (int i = 0; i <= numR; ++i) {
       if (i == r) {
-        setDen(i);
+        columns_.clear();
         for (int j = 1; j <= rhs(); ++j) {
-          if (mpz_sgn(at(i, j)) != 0 || sgn(t.m[i][j]) != 0) write(t, i, j);
+          if (mpz_sgn(at(i, j)) != 0 || sgn(t.m[i][j]) != 0) columns_.push_back(j);
         }
+        writeRow(t, i, columns_);
       } else if (changed_[i]) {
-        setDen(i);
         t.m[i][pivotCol_] = 0;
-        for (const int j : nonZero_) write(t, i, j);
+        writeRow(t, i, nonZero_);
       }
     }
     t.basis = basis;
   }
 
-  // Writes every entry into `t`.
-  void writeAll(ExactTableau& t) {
-    for (int i = 0; i <= numR; ++i) {
-      setDen(i);
-      for (int j = 1; j <= rhs(); ++j) write(t, i, j);
+  // Writes into `t`, which held the tableau this form was made from, every
+  // entry that a pivot since has changed; the rationals of the others are
+  // still those of `t`.
+  void writeChanged(ExactTableau& t) {
+    if (!dirty_.empty()) {
+      for (int i = 0; i <= numR; ++i) {
+        columns_.clear();
+        for (int j = 1; j <= rhs(); ++j) {
+          if (dirty_[static_cast<std::size_t>(i * width_ + j)]) columns_.push_back(j);
+        }
+        if (!columns_.empty()) writeRow(t, i, columns_);
+      }
     }
     t.basis = basis;
   }
 
  private:
-  void setDen(int i) {
-    mpz_mul(den_[i].get_mpz_t(), d_.get_mpz_t(), sigma_[i].get_mpz_t());
-  }
-  // t.m[i][j] = M_ij / (D sigma_i) in lowest terms, as shown.
-  void write(ExactTableau& t, int i, int j) {
-    mpq_ptr q = t.m[i][j].get_mpq_t();
-    mpz_srcptr x = at(i, j);
-    if (mpz_sgn(x) == 0) {
-      mpq_set_ui(q, 0, 1);
-      return;
+  // t.m[i][j] = M_ij / (D sigma_i) in lowest terms, for the given columns of
+  // row i. The gcd of each entry with the row's denominator den divides
+  //   g = gcd(den, prod_j M_ij mod den),
+  // and gcd(M_ij, den) = gcd(M_ij, g). One gcd per row finds g, and g is
+  // small (often 1, when no entry needs reducing), so the entries' own gcds
+  // are cheap instead of one full-size gcd each.
+  void writeRow(ExactTableau& t, int i, const std::vector<int>& columns) {
+    mpz_ptr den = den_.get_mpz_t();
+    mpz_mul(den, d_.get_mpz_t(), sigma_[i].get_mpz_t());
+    mpz_ptr g = shared_.get_mpz_t();
+    mpz_set_ui(g, 1);
+    for (const int j : columns) {
+      // Zeros and the 1 of a basic column (M_ij = +-den) need no reduction.
+      if (mpz_sgn(at(i, j)) == 0 || mpz_cmpabs(at(i, j), den) == 0) continue;
+      mpz_mul(g, g, at(i, j));
+      mpz_tdiv_r(g, g, den);
+      if (mpz_sgn(g) == 0) break;
     }
-    mpz_gcd(gcd_.get_mpz_t(), x, den_[i].get_mpz_t());
-    mpz_divexact(mpq_numref(q), x, gcd_.get_mpz_t());
-    mpz_divexact(mpq_denref(q), den_[i].get_mpz_t(), gcd_.get_mpz_t());
-    if (i == 0 && j != rhs() && maximise) mpz_neg(mpq_numref(q), mpq_numref(q));
+    mpz_gcd(g, g, den);
+    const bool one = mpz_cmp_ui(g, 1) == 0;
+    const bool word = mpz_fits_ulong_p(g) != 0;
+    for (const int j : columns) {
+      mpq_ptr q = t.m[i][j].get_mpq_t();
+      mpz_srcptr x = at(i, j);
+      if (mpz_sgn(x) == 0) {
+        mpq_set_ui(q, 0, 1);
+        continue;
+      }
+      if (mpz_cmpabs(x, den) == 0) {
+        mpq_set_si(q, mpz_sgn(x), 1);
+      } else if (one) {
+        mpz_set(mpq_numref(q), x);
+        mpz_set(mpq_denref(q), den);
+      } else {
+        if (word) {
+          const unsigned long common = mpz_gcd_ui(nullptr, x, mpz_get_ui(g));
+          if (common == 1) {
+            mpz_set(mpq_numref(q), x);
+            mpz_set(mpq_denref(q), den);
+          } else {
+            mpz_divexact_ui(mpq_numref(q), x, common);
+            mpz_divexact_ui(mpq_denref(q), den, common);
+          }
+        } else {
+          mpz_gcd(gcd_.get_mpz_t(), x, g);
+          mpz_divexact(mpq_numref(q), x, gcd_.get_mpz_t());
+          mpz_divexact(mpq_denref(q), den, gcd_.get_mpz_t());
+        }
+      }
+      if (i == 0 && j != rhs() && maximise) mpz_neg(mpq_numref(q), mpq_numref(q));
+    }
   }
 
   int width_;
   std::vector<mpz_class> m_;  // (numR + 1) rows of numS + 2, column 0 unused
   mpz_class d_ = 1;
   std::vector<mpz_class> sigma_;
-  std::vector<mpz_class> den_;  // D sigma_i, while writing
+  mpz_class den_, shared_;      // D sigma_i and its shared factor g, while writing a row
   std::vector<int> nonZero_;
+  std::vector<int> columns_;
   std::vector<bool> changed_;
+  std::vector<bool> dirty_;  // the entries changed since the start, (numR + 1) x width_
   int pivotRow_ = 0;
   int pivotCol_ = 0;
   mutable mpz_class left_, right_, gcd_;
@@ -609,7 +722,7 @@ lp::Outcome solve(ExactTableau& t, const StepCallback& onStep, Pricing pricing,
     checkStop(stop);
     const NextStep next = decide(f, pricing, canonical);
     if (!next.step) {
-      if (!onStep) f.writeAll(t);
+      if (!onStep) f.writeChanged(t);
       return next.outcome;
     }
     const lp::Step& s = *next.step;

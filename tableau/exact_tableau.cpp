@@ -7,7 +7,10 @@ ExactTableau startingTableau(const lp::Program& p) {
   t.maximise = p.maximise;
   t.numR = p.numR;
   t.numS = p.numS;
-  t.m.assign(p.numR + 1, std::vector<lp::Rational>(p.numS + 2));
+  // Rows of fresh zeros rather than copies of one: a fresh GMP number holds
+  // no memory until it is given a value.
+  t.m.reserve(p.numR + 1u);
+  for (int i = 0; i <= p.numR; ++i) t.m.emplace_back(p.numS + 2u);
   t.basis.assign(p.numR + 1, 0);
   const int last = t.rhs();
   t.m[0][0] = 1;

@@ -666,4 +666,92 @@ TEST(ExactSolveFractionFree, TakesTheRationalRulesStepsToTheSameTableaux) {
   EXPECT_GT(refused, 50);
 }
 
+// Entries just inside a machine word (about 2^61, both signs) whose products
+// and step results leave it: the steps and tableaux are still those of the
+// rationals.
+TEST(ExactSolveFractionFree, WordSizedEntriesThatOutgrowAWordStayExact) {
+  std::mt19937 rng(2026);
+  const long long big = 3'000'000'000'000'000'000LL;  // about 2^61.4
+  for (int k = 0; k < 40; ++k) {
+    SCOPED_TRACE("problem " + std::to_string(k));
+    auto near = [&](bool sign) {
+      const long long v = big - std::uniform_int_distribution<long long>(0, 1'000'000)(rng);
+      return Rational(mpz_class(std::to_string(sign && rng() % 3 == 0 ? -v : v)));
+    };
+    lp::Program p;
+    p.maximise = k % 2 == 0;
+    p.numR = 3;
+    p.numS = 6;
+    p.A.assign(3, std::vector<Rational>(6));
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 0; j < 3; ++j) p.A[i][j] = near(true);
+      p.A[i][3 + i] = 1;
+      p.b.push_back(k % 4 == 1 && i == 0 ? -near(false) : near(false));
+      p.basis.push_back(4 + i);
+    }
+    for (int j = 0; j < 6; ++j) p.c.push_back(j < 3 ? near(true) : Rational(0));
+    const tableau::ExactTableau start = tableau::startingTableau(p);
+    const Recorded expected = record(start, [&](tableau::ExactTableau& t, const tableau::StepCallback& on) {
+      return rational_reference::solve(t, on, tableau::Pricing::SteepestEdge);
+    });
+    const Recorded actual = record(start, [&](tableau::ExactTableau& t, const tableau::StepCallback& on) {
+      return tableau::solve(t, on, tableau::Pricing::SteepestEdge);
+    });
+    ASSERT_EQ(actual.error, expected.error);
+    ASSERT_EQ(actual.steps.size(), expected.steps.size());
+    for (std::size_t s = 0; s < expected.steps.size(); ++s) {
+      ASSERT_TRUE(sameStep(actual.steps[s], expected.steps[s])) << "step " << s;
+      ASSERT_EQ(actual.tableaux[s], expected.tableaux[s]) << "step " << s;
+    }
+    ASSERT_EQ(actual.final, expected.final);
+    ASSERT_EQ(actual.outcome.verdict, expected.outcome.verdict);
+  }
+}
+
+// Binary fractions (m / 2^e, as doubles hold them): rows whose denominators
+// share factors of two with their entries; the steps and tableaux, with a
+// callback and without one, are still those of the rationals.
+TEST(ExactSolveFractionFree, BinaryFractionsReduceToTheRationalsTableaux) {
+  std::mt19937 rng(2027);
+  int steps = 0;
+  for (int k = 0; k < 60; ++k) {
+    SCOPED_TRACE("problem " + std::to_string(k));
+    auto binary = [&](int lo, int hi) {
+      const int e = std::uniform_int_distribution<int>(0, 12)(rng);
+      Rational v(std::uniform_int_distribution<int>(lo << e, hi << e)(rng), 1 << e);
+      v.canonicalize();
+      return v;
+    };
+    lp::Program p;
+    p.maximise = k % 2 == 0;
+    p.numR = 4;
+    p.numS = 9;
+    p.A.assign(4, std::vector<Rational>(9));
+    for (int i = 0; i < 4; ++i) {
+      for (int j = 0; j < 5; ++j) p.A[i][j] = binary(-3, 9);
+      p.A[i][5 + i] = 1;
+      p.b.push_back(binary(k % 3 == 0 ? -4 : 1, 20));
+      p.basis.push_back(6 + i);
+    }
+    for (int j = 0; j < 9; ++j) p.c.push_back(j < 5 ? binary(-4, 9) : Rational(0));
+    const tableau::ExactTableau start = tableau::startingTableau(p);
+    const Recorded expected = record(start, [&](tableau::ExactTableau& t, const tableau::StepCallback& on) {
+      return rational_reference::solve(t, on, tableau::Pricing::SteepestEdge);
+    });
+    const Recorded actual = record(start, [&](tableau::ExactTableau& t, const tableau::StepCallback& on) {
+      return tableau::solve(t, on, tableau::Pricing::SteepestEdge);
+    });
+    ASSERT_EQ(actual.steps.size(), expected.steps.size());
+    for (std::size_t s = 0; s < expected.steps.size(); ++s) {
+      ASSERT_EQ(actual.tableaux[s], expected.tableaux[s]) << "step " << s;
+    }
+    ASSERT_EQ(actual.final, expected.final);
+    tableau::ExactTableau quiet = start;
+    (void)tableau::solve(quiet, nullptr, tableau::Pricing::SteepestEdge);
+    ASSERT_EQ(quiet, expected.final);
+    steps += static_cast<int>(expected.steps.size());
+  }
+  EXPECT_GT(steps, 60);
+}
+
 }  // namespace

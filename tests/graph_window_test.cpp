@@ -59,6 +59,9 @@ void showActive(QWidget& w) {
   w.show();
   w.activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(&w));
+  // The main window makes its boxes once its first frame is out; making
+  // their windows activates it, so that is waited for before another opens.
+  if (qobject_cast<TForm1*>(&w)) QTRY_VERIFY(w.findChild<QMessageBox*>("ErrorBox"));
 }
 
 window::Teaching* teachingOf(TForm1& form) { return form.findChild<window::Teaching*>(); }

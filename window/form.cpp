@@ -38,6 +38,7 @@
 #include "window/long_work.h"
 #include "tableau/simplex.h"
 #include "teach/step_text.h"
+#include "window/after_first_frame.h"
 #include "window/grid_model.h"
 #include "window/grid_view.h"
 #include "window/message_box.h"
@@ -569,8 +570,8 @@ void TForm1::showEvent(QShowEvent* event) {
   if (!placed_) {
     placed_ = true;
     // The boxes are made while the user looks at the new window, not as
-    // the first one opens.
-    QTimer::singleShot(0, this, [this] { prepareBoxes(this); });
+    // the first one opens, and not before the window is on the screen.
+    afterFirstFrame(this, [this] { prepareBoxes(this); });
     // Centred on the screen when first shown, never above or left of the desktop.
     if (QScreen* screen = this->screen()) {
       const QRect whole = screen->geometry();
