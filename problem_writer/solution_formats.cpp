@@ -6,8 +6,10 @@
 #include <sstream>
 #include <vector>
 
+#include "number_text/big_m.h"
 #include "number_text/exact_text.h"
 #include "number_text/number_text.h"
+#include "tableau/artificial_simplex.h"
 #include "teach/sensitivity.h"
 
 namespace problem_writer {
@@ -29,7 +31,8 @@ std::string numberText(const lp::Rational& x, bool fractions) {
                    : number_text::floatToText(number_text::nearestDouble(x), ".");
 }
 
-std::string variable(int k) { return "x" + std::to_string(k); }
+// A model's names where it has them ("s1", "a2"), else x1 ... xn.
+std::string variable(const lp::Program& p, int k) { return lp::variableName(p, k); }
 
 // What the writers share: the texts of the document, format-free.
 struct Table {
@@ -38,7 +41,17 @@ struct Table {
   std::vector<std::string> labels;              // "z", "x3", ...
   int pivotRow = -1;                            // in `rows`; -1 for none
   int pivotCol = -1;                            // 1 ... numS; -1 for none
+  std::vector<lp::Rational> big;                // Big M: the M parts of rows[0]; else empty
 };
+
+// The text of cell (i, j) of `t`: a + bM in row 0 of a Big-M tableau.
+template <typename Number>
+std::string cellText(const Table& t, std::size_t i, std::size_t j, const Number& number, bool fractions) {
+  if (i == 0 && !t.big.empty() && t.big[j] != 0) {
+    return number_text::bigMText(number_text::BigM(t.rows[0][j], t.big[j]), fractions, ".");
+  }
+  return number(t.rows[i][j]);
+}
 
 struct Section {
   std::string title;  // "Tableau 1: after step 1"
@@ -53,13 +66,25 @@ const char* kindText(lp::StepKind kind) {
     case lp::StepKind::PhaseOne: return "phase one";
     case lp::StepKind::Primal: return "primal simplex";
     case lp::StepKind::User: return "chosen by the user";
+    case lp::StepKind::ArtificialOut: return "an artificial at zero leaves";
+    case lp::StepKind::Redundant: return "a redundant row";
+    case lp::StepKind::PhaseTwo: return "the phase-2 objective";
   }
   return "";
 }
 
-std::string stepNote(const lp::Step& s) {
+std::string stepNote(const lp::Program& p, const lp::Step& s) {
+  const std::string phase = s.phase ? "phase " + std::to_string(s.phase) + ", " : "";
+  if (s.kind == lp::StepKind::Redundant) {
+    return "Row " + std::to_string(s.row) + " is redundant (" + phase +
+           "its entries outside the artificial columns are all zero): it is dropped";
+  }
+  if (s.kind == lp::StepKind::PhaseTwo) {
+    return "Phase 2 starts: the objective row of z, priced in the current basis, replaces the phase-1 row";
+  }
+  auto variable = [&](int k) { return problem_writer::variable(p, k); };
   std::string note = "Pivot in row " + std::to_string(s.row) + ", column " + variable(s.col) +
-                     " (" + kindText(s.kind) + "): ";
+                     " (" + phase + kindText(s.kind) + "): ";
   // A canonical step on a variable's own row changes no basic variable.
   if (s.entering == s.leaving && s.swapWith == 0) {
     return note + "the column of " + variable(s.col) + " becomes a unit column";
@@ -73,7 +98,23 @@ std::string stepNote(const lp::Step& s) {
   return note;
 }
 
-std::string verdictNote(const lp::Outcome& o) {
+std::string verdictNote(const WorkedSolution& ws) {
+  const lp::Outcome& o = ws.outcome;
+  auto variable = [&](int k) { return problem_writer::variable(ws.program, k); };
+  const std::vector<int> artificials =
+      o.verdict == lp::Verdict::Infeasible && o.rows.empty() && !ws.tableaux.empty()
+          ? tableau::positiveArtificials(ws.tableaux.back(), ws.program)
+          : std::vector<int>{};
+  if (!artificials.empty()) {
+    std::string names;
+    for (std::size_t k = 0; k < artificials.size(); ++k) {
+      names += (k ? (k + 1 == artificials.size() ? " and " : ", ") : "") + variable(artificials[k]);
+    }
+    const bool phaseOne = ws.tableaux.back().phase == 1;
+    return "No optimal solution: " + std::string(artificials.size() > 1 ? "the artificials " : "the artificial ") +
+           names + (artificials.size() > 1 ? " are" : " is") + " positive at the optimum of " +
+           (phaseOne ? "phase 1 (w > 0)" : "the Big-M problem") + ", so no feasible point exists";
+  }
   switch (o.verdict) {
     case lp::Verdict::Optimal: return "Optimal";
     case lp::Verdict::Unbounded:
@@ -91,15 +132,17 @@ std::string verdictNote(const lp::Outcome& o) {
   return "";
 }
 
-Table tableOf(const ExactTableau& t) {
+Table tableOf(const lp::Program& p, const ExactTableau& t) {
   Table table;
   table.header.push_back("Basis");
-  for (int j = 1; j <= t.numS; ++j) table.header.push_back(variable(j));
+  for (int j = 1; j <= t.numS; ++j) table.header.push_back(variable(p, j));
   table.header.push_back("b");
   for (int i = 0; i <= t.numR; ++i) {
-    table.labels.push_back(i == 0 ? "z" : variable(t.basis[i]));
+    // Phase 1 minimises w, the sum of the artificials.
+    table.labels.push_back(i == 0 ? (t.phase == 1 ? "w" : "z") : variable(p, t.basis[i]));
     table.rows.emplace_back(t.m[i].begin() + 1, t.m[i].end());
   }
+  if (!t.big.empty()) table.big.assign(t.big.begin() + 1, t.big.end());
   return table;
 }
 
@@ -109,13 +152,16 @@ std::vector<Section> sectionsOf(const WorkedSolution& ws) {
     Section s;
     s.title = "Tableau " + std::to_string(k) +
               (k == 0 ? ": the starting tableau" : ": after step " + std::to_string(k));
-    s.table = tableOf(ws.tableaux[k]);
+    s.table = tableOf(ws.program, ws.tableaux[k]);
     if (k < ws.steps.size()) {
-      s.note = stepNote(ws.steps[k]);
-      s.table.pivotRow = ws.steps[k].row;
-      s.table.pivotCol = ws.steps[k].col;
+      s.note = stepNote(ws.program, ws.steps[k]);
+      // A dropped row or a new objective row has no pivot to mark.
+      if (ws.steps[k].col != 0) {
+        s.table.pivotRow = ws.steps[k].row;
+        s.table.pivotCol = ws.steps[k].col;
+      }
     } else {
-      s.note = verdictNote(ws.outcome);
+      s.note = verdictNote(ws);
     }
     sections.push_back(std::move(s));
   }
@@ -124,13 +170,13 @@ std::vector<Section> sectionsOf(const WorkedSolution& ws) {
 
 // "3 x1 - 2 x2 + 0 x3": every term shown, as the sheet holds them.
 template <typename Number>
-std::string linearForm(const std::vector<lp::Rational>& a, const Number& number,
+std::string linearForm(const lp::Program& p, const std::vector<lp::Rational>& a, const Number& number,
                        const std::string& times) {
   std::string out;
   for (std::size_t j = 0; j < a.size(); ++j) {
     const bool negative = a[j] < 0;
     out += j == 0 ? (negative ? "-" : "") : (negative ? " - " : " + ");
-    out += number(negative ? lp::Rational(-a[j]) : a[j]) + times + variable(int(j) + 1);
+    out += number(negative ? lp::Rational(-a[j]) : a[j]) + times + variable(p, int(j) + 1);
   }
   return out;
 }
@@ -141,16 +187,21 @@ std::vector<std::string> problemLines(const lp::Program& p, const Number& number
                                       const std::string& times) {
   std::vector<std::string> lines;
   std::string objective = std::string(p.maximise ? "Maximise" : "Minimise") +
-                          " z = " + linearForm(p.c, number, times);
+                          " z = " + linearForm(p, p.c, number, times);
   if (p.v != 0) objective += (p.v < 0 ? " + " : " - ") + number(p.v < 0 ? lp::Rational(-p.v) : p.v);
   lines.push_back(objective);
   for (int i = 0; i < p.numR; ++i) {
-    lines.push_back("Constraint " + std::to_string(i + 1) + ": " + linearForm(p.A[i], number, times) +
+    lines.push_back("Constraint " + std::to_string(i + 1) + ": " + linearForm(p, p.A[i], number, times) +
                     " = " + number(p.b[i]));
   }
-  lines.push_back("x1, ..., " + variable(p.numS) + " >= 0");
+  lines.push_back(variable(p, 1) + ", ..., " + variable(p, p.numS) + " >= 0");
+  if (!p.artificials.empty()) {
+    std::string artificials = "Artificial variables:";
+    for (const int a : p.artificials) artificials += " " + variable(p, a);
+    lines.push_back(artificials);
+  }
   std::string basis = "Starting basis:";
-  for (int i = 0; i < p.numR; ++i) basis += " " + variable(p.basis[i]);
+  for (int i = 0; i < p.numR; ++i) basis += " " + variable(p, p.basis[i]);
   lines.push_back(basis);
   return lines;
 }
@@ -161,12 +212,14 @@ std::vector<std::string> outcomeLines(const WorkedSolution& ws, bool fractions) 
   std::vector<std::string> lines;
   if (ws.outcome.verdict != lp::Verdict::Optimal || ws.tableaux.empty()) {
     lines.push_back("No optimal solution");
-    lines.push_back(verdictNote(ws.outcome).substr(std::string("No optimal solution: ").size()));
+    lines.push_back(verdictNote(ws).substr(std::string("No optimal solution: ").size()));
     return lines;
   }
   const ExactTableau& t = ws.tableaux.back();
   for (int i = 1; i <= t.numR; ++i) {
-    lines.push_back("x[" + std::to_string(t.basis[i]) + "]=" + numberText(t.m[i][t.rhs()], fractions));
+    // A model's name after the index: "x[4]=2  s1".
+    lines.push_back("x[" + std::to_string(t.basis[i]) + "]=" + numberText(t.m[i][t.rhs()], fractions) +
+                    (ws.program.names.empty() ? "" : "  " + variable(ws.program, t.basis[i])));
   }
   lines.push_back("Value: z = " + numberText(t.m[0][t.rhs()], fractions));
   return lines;
@@ -176,6 +229,9 @@ std::vector<std::string> outcomeLines(const WorkedSolution& ws, bool fractions) 
 // solution".
 std::optional<teach::Sensitivity> sensitivityOf(const WorkedSolution& ws) {
   if (ws.outcome.verdict != lp::Verdict::Optimal || ws.tableaux.empty()) return std::nullopt;
+  // The ranges of a standard form with artificials would speak of columns
+  // that are not the model's; they are left out.
+  if (!ws.program.artificials.empty()) return std::nullopt;
   return teach::sensitivity(ws.program, ws.tableaux.back());
 }
 
@@ -203,7 +259,7 @@ std::string plainText(const WorkedSolution& ws, bool fractions) {
     for (std::size_t i = 0; i < t.rows.size(); ++i) {
       std::vector<std::string> row{t.labels[i]};
       for (std::size_t j = 0; j < t.rows[i].size(); ++j) {
-        const std::string text = number(t.rows[i][j]);
+        const std::string text = cellText(t, i, j, number, fractions);
         const bool pivot = int(i) == t.pivotRow && int(j) + 1 == t.pivotCol;
         row.push_back(pivot ? "[" + text + "]" : " " + text + " ");
       }
@@ -258,12 +314,12 @@ std::string csvText(const WorkedSolution& ws, bool fractions) {
     out += "\r\n" + csvRow({s.title, s.note});
     const Table& t = s.table;
     if (t.pivotRow >= 0) {
-      out += csvRow({"Pivot", "row " + std::to_string(t.pivotRow), variable(t.pivotCol)});
+      out += csvRow({"Pivot", "row " + std::to_string(t.pivotRow), t.header[static_cast<std::size_t>(t.pivotCol)]});
     }
     out += csvRow(t.header);
     for (std::size_t i = 0; i < t.rows.size(); ++i) {
       std::vector<std::string> row{t.labels[i]};
-      for (const auto& x : t.rows[i]) row.push_back(number(x));
+      for (std::size_t j = 0; j < t.rows[i].size(); ++j) row.push_back(cellText(t, i, j, number, fractions));
       out += csvRow(row);
     }
   }
@@ -319,7 +375,7 @@ std::string htmlText(const WorkedSolution& ws, bool fractions) {
       for (std::size_t j = 0; j < t.rows[i].size(); ++j) {
         const bool pivot = int(i) == t.pivotRow && int(j) + 1 == t.pivotCol;
         out << (pivot ? "<td class=\"pivot\" title=\"pivot\">" : "<td>")
-            << escapeHtml(number(t.rows[i][j])) << "</td>";
+            << escapeHtml(cellText(t, i, j, number, fractions)) << "</td>";
       }
       out << "</tr>\n";
     }
@@ -369,6 +425,15 @@ std::string texNumber(const std::string& text) {
   return sign + body;
 }
 
+// a + bM in math mode: "$3 - 2M$", "$-\frac{5}{2}M$".
+std::string texBigM(const lp::Rational& a, const lp::Rational& b, bool fractions) {
+  const bool negative = b < 0;
+  const lp::Rational magnitude = negative ? lp::Rational(-b) : b;
+  const std::string m = (magnitude == 1 ? std::string() : texNumber(numberText(magnitude, fractions))) + "M";
+  if (a == 0) return "$" + std::string(negative ? "-" : "") + m + "$";
+  return "$" + texNumber(numberText(a, fractions)) + (negative ? " - " : " + ") + m + "$";
+}
+
 std::string texVariables(const std::string& text) {
   // "x12" -> "x_{12}" in math; the lines hold nothing else that TeX treats specially.
   std::string out;
@@ -410,7 +475,9 @@ std::string texText(const WorkedSolution& ws, bool fractions) {
       out << (t.labels[i] == "z" ? "$z$" : texVariables(t.labels[i]));
       for (std::size_t j = 0; j < t.rows[i].size(); ++j) {
         const bool pivot = int(i) == t.pivotRow && int(j) + 1 == t.pivotCol;
-        out << " & " << (pivot ? "\\fbox{" + number(t.rows[i][j]) + "}" : number(t.rows[i][j]));
+        const std::string cell = i == 0 && !t.big.empty() && t.big[j] != 0 ? texBigM(t.rows[0][j], t.big[j], fractions)
+                                                                        : number(t.rows[i][j]);
+        out << " & " << (pivot ? "\\fbox{" + cell + "}" : cell);
       }
       out << " \\\\\n" << (i == 0 ? "\\hline\n" : "");
     }
