@@ -53,7 +53,7 @@ class Lexer {
         } else if (c == '\\' && at_ + 1 < s_.size() && s_[at_ + 1] == '*') {
           const std::size_t close = s_.find("*\\", at_ + 2);
           const std::size_t end = close == std::string_view::npos ? s_.size() : close + 2;
-          comment(s_.substr(at_ + 2, end - at_ - 2), out);
+          comment(s_.substr(at_ + 2, (close == std::string_view::npos ? s_.size() : close) - at_ - 2), out);
           advance(end - at_);
         } else if (c == '\\') {
           while (at_ < s_.size() && s_[at_] != '\n') advance(1);

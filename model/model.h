@@ -22,6 +22,7 @@ struct Row {
   std::vector<lp::Rational> a;  // one coefficient per variable of the model
   Relation relation = Relation::LessEqual;
   lp::Rational rhs;
+  friend bool operator==(const Row&, const Row&) = default;
 };
 
 struct Model {

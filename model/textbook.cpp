@@ -312,6 +312,7 @@ Model parseTextbook(std::string_view text) {
   Model m;
   bool haveObjective = false;
   int lineNumber = 0;
+  int lastWritten = 0;  // the last line that held anything
   std::size_t start = 0;
   while (start <= text.size()) {
     const std::size_t end = std::min(text.find('\n', start), text.size());
@@ -324,6 +325,7 @@ Model parseTextbook(std::string_view text) {
       if (end == text.size()) break;
       continue;
     }
+    lastWritten = lineNumber;
     if (!haveObjective) {
       LineParser p(Lexer(line, lineNumber, offset).tokens(), lineNumber);
       if (p.peek().kind != Kind::Name || !isSense(p.peek().name, m.maximise)) {
@@ -351,8 +353,8 @@ Model parseTextbook(std::string_view text) {
     }
     if (end == text.size()) break;
   }
-  if (!haveObjective) throw ParseError(std::max(lineNumber, 1), 1, "expected \"max\" or \"min\"");
-  if (m.rows.empty()) throw ParseError(lineNumber + 1, 1, "expected a constraint, such as \"x1 + x2 <= 4\"");
+  if (!haveObjective) throw ParseError(1, 1, "expected \"max\" or \"min\"");
+  if (m.rows.empty()) throw ParseError(lastWritten + 1, 1, "expected a constraint, such as \"x1 + x2 <= 4\"");
   for (Row& r : m.rows) r.a.resize(m.variables.size());
   return m;
 }
