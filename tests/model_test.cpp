@@ -333,12 +333,12 @@ TEST(TwoPhase, EqualityRowsLeaveNoArtificialBasic) {
 TEST(TwoPhase, AnArtificialAtZeroLeavesOnANonZeroEntryOfItsRow) {
   // x1 enters on a tie of s1 and a1; s1, the smaller index, leaves, and a1
   // stays basic at zero with -1 under s1.
-  const char* text = "max z = x1 + x2\nx1 <= 2\nx1 = 2\nx2 <= 3\n";
+  const char* text = "max z = x1 + x2\nx1 = 2\nx1 <= 2\nx2 <= 3\n";
   const Solved r = solveModel(text, tableau::ArtificialMethod::TwoPhase);
   using K = lp::StepKind;
-  EXPECT_EQ(pivots(r), (std::vector<Pivot>{{K::Primal, 1, 1, 1}, {K::ArtificialOut, 2, 3, 1}, {K::PhaseTwo, 0, 0, 2},
+  EXPECT_EQ(pivots(r), (std::vector<Pivot>{{K::Primal, 2, 1, 1}, {K::ArtificialOut, 1, 3, 1}, {K::PhaseTwo, 0, 0, 2},
                                            {K::Primal, 3, 2, 2}}));
-  EXPECT_EQ(r.tableaux[2].basis, (std::vector<int>{0, 1, 3, 4}));
+  EXPECT_EQ(r.tableaux[2].basis, (std::vector<int>{0, 3, 1, 4}));
   EXPECT_EQ(r.outcome.verdict, lp::Verdict::Optimal);
   EXPECT_EQ(r.last.m[0][r.last.rhs()], 5);
 }
@@ -370,7 +370,7 @@ TEST(TwoPhase, APositivePhaseOneOptimumHasNoFeasiblePoint) {
 
 TEST(BigM, AnUnboundedColumnWhileAnArtificialIsPositiveIsCheckedForFeasibility) {
   // x1 is in no row, so its column is unbounded; but x2 = 1 and x2 = 2 cannot both hold.
-  const char* text = "max z = x1 + x2\nx2 = 1\nx2 = 2\nx1 <= 10\n";
+  const char* text = "max z = x1 + x2\nx2 = 1\nx2 = 2\n";
   Solved r = solveModel(text, tableau::ArtificialMethod::BigM);
   EXPECT_EQ(r.outcome.verdict, lp::Verdict::Infeasible);
   // Feasible, the same shape is unbounded.
@@ -514,10 +514,19 @@ TEST(PivotRule, ADegenerateStepFollowsBland) {
       "1/4 x4 - 8x5 - x6 + 9x7 <= 0\n"
       "1/2 x4 - 12x5 - 1/2 x6 + 3x7 <= 0\n"
       "x6 <= 1\n";
-  const Solved r = solveModel(text, tableau::ArtificialMethod::TwoPhase);
-  EXPECT_EQ(r.outcome.verdict, lp::Verdict::Optimal);
-  EXPECT_EQ(r.last.m[0][r.last.rhs()], q("-5/4"));
-  EXPECT_LT(r.steps.size(), 20u);
+  // Stepped one by one, so that a cycle fails here instead of running on.
+  const lp::Program p = model::standardForm(model::parseTextbook(text)).program;
+  tableau::ExactTableau t = tableau::artificialStart(p, tableau::ArtificialMethod::TwoPhase);
+  int steps = 0;
+  tableau::NextStep next;
+  for (; steps < 50; ++steps) {
+    next = tableau::nextArtificialStep(t, p);
+    if (!next.step) break;
+    tableau::applyArtificialStep(t, p, *next.step);
+  }
+  ASSERT_LT(steps, 50) << "the steps cycle";
+  EXPECT_EQ(next.outcome.verdict, lp::Verdict::Optimal);
+  EXPECT_EQ(t.m[0][t.rhs()], q("-5/4"));
 }
 
 // --- LP and MPS --------------------------------------------------------------
@@ -580,6 +589,16 @@ TEST_F(Exact, OurOwnExportsLoadBackAsTheSameProblem) {
     }
     EXPECT_EQ(glpsol(ending == ".lp" ? "--lp" : "--freemps", exported).value, printed(q("37/4")));
   }
+  // A maximisation keeps its sense through both formats.
+  const std::string maximise = write("max.txt", "max z = x1 + x2\nx1 + x2 >= 1\nx1 <= 2\nx2 <= 3\n");
+  for (const std::string ending : {".lp", ".mps"}) {
+    const std::string exported = (folder / ("max" + ending)).string();
+    ASSERT_EQ(command_line::run(command_line::parseArguments({"--export", exported, maximise}), out, err), 0);
+    EXPECT_TRUE(problem_file::readModel(exported)->maximise) << ending;
+  }
+  // To the problem file, artificials cannot be marked.
+  EXPECT_EQ(command_line::run(command_line::parseArguments({"--export", (folder / "m.out").string(), model}), out, err),
+            command_line::kFailure);
   // A problem file with a slack basis exports and loads back unchanged.
   const std::string file = write("p.txt", "max\n2 4\n3 2 0 0 0\n1 1 1 0 4\n2 1 0 1 6\n3 4\n");
   const std::string lpOut = (folder / "p.lp").string();
@@ -676,6 +695,10 @@ TEST_F(Exact, StepsTakesATextbookModelAndTheMethodAndRule) {
   EXPECT_NE(out.str().find("Phase 2 starts"), std::string::npos);
   EXPECT_NE(out.str().find("x[5]=6  e1\n"), std::string::npos);
   EXPECT_NE(out.str().find("Value: z = 42"), std::string::npos);
+  // Ranges of a form with artificials would speak of its own columns: none.
+  EXPECT_EQ(out.str().find("Sensitivity"), std::string::npos);
+  ASSERT_EQ(run({"--steps", write("slack.txt", "max z = 3x1 + 5x2\nx1 <= 4\n2x2 <= 12\n")}), command_line::kOptimum);
+  EXPECT_NE(out.str().find("Sensitivity"), std::string::npos);
   ASSERT_EQ(run({"--steps", "--fractions", "--artificial", "big-m", file}), command_line::kOptimum);
   EXPECT_NE(out.str().find("3 + 3M   5 + 2M"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("-18M"), std::string::npos);
