@@ -31,6 +31,7 @@
 #include "tableau/simplex.h"
 #include "window/grid_model.h"
 #include "window/grid_view.h"
+#include "window/solve_settings.h"
 #include "window/message_box.h"
 #include "window/teaching.h"
 #include "window/up_down.h"
@@ -124,6 +125,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   linkGrids();
   FormCreate();
   teaching_ = new Teaching(*this);
+  solveSettings_ = new SolveSettings(this);
+  for (GridView* grid : {StringGrid1, StringGrid2, StringGrid3, StringGrid4}) grid->menu()->addSeparator();
+  addGridMenuAction(solveSettings_->largestCoefficientAction());
+  addGridMenuAction(solveSettings_->steepestEdgeAction());
+  tableau_.pricing = solveSettings_->pricing();
   // The first control in the tab order takes the focus when the window
   // opens; its first entry is the current cell.
   StringGrid1->setCurrentIndex(StringGrid1->model()->index(0, 1));
@@ -372,6 +378,9 @@ void TForm1::run(const std::function<void()>& handler) {
     if (viewport && qobject_cast<QAbstractItemView*>(viewport->parentWidget())) focused->clearFocus();
   }
   clearMarks();
+  // The rule as the menu has it: an undo may have put back a tableau that
+  // was made under the other one.
+  if (solveSettings_) tableau_.pricing = solveSettings_->pricing();
   QString failure;
   std::optional<sheet::Entry> failedEntry;  // the entry whose text did not convert
   try {

@@ -42,6 +42,7 @@ struct Outcome;
 namespace window {
 
 class GridView;
+class SolveSettings;
 class Teaching;
 class UpDown;
 
@@ -90,6 +91,8 @@ class TForm1 : public QWidget, private core::UserDialogs {
   [[nodiscard]] QMenu* gridMenu(QTableView* grid) const;
   // Adds `action` to the context menus of all four grids.
   void addGridMenuAction(QAction* action);
+  // The pivot rule and its menu items.
+  [[nodiscard]] SolveSettings* solveSettings() const { return solveSettings_; }
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -123,6 +126,7 @@ class TForm1 : public QWidget, private core::UserDialogs {
   bool placed_ = false;
   bool linking_ = false;  // a scroll bar is moving the others of its group
   Teaching* teaching_ = nullptr;  // undo, pivots, checks, sensitivity, fractions
+  SolveSettings* solveSettings_ = nullptr;  // the pivot rule
 
   GridView* StringGrid1 = nullptr;
   GridView* StringGrid2 = nullptr;
