@@ -14,8 +14,15 @@
 #include <QtTest>
 #include <functional>
 
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+
 #include "window/form.h"
 #include "window/grid_view.h"
+#include "window/model_session.h"
+#include "window/new_problem_dialog.h"
 #include "window/solve_settings.h"
 #include "window/teaching.h"
 
@@ -84,6 +91,82 @@ QString firstEntering(TForm1& form) {
   return entered;
 }
 
+// The boxes' texts while `action` runs, and what `onBox` saw at each.
+QStringList boxTexts(const std::function<void()>& action, const std::function<void()>& onBox = {}) {
+  QStringList texts;
+  QTimer timer;
+  timer.setInterval(5);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    if (box->objectName() != "MessageBox" && box->objectName() != "ErrorBox") return;
+    if (auto* message = qobject_cast<QMessageBox*>(box)) {
+      texts << message->text();
+    } else {
+      texts << box->findChild<QLabel*>("text")->text();
+    }
+    if (onBox) onBox();
+    box->findChildren<QPushButton*>().front()->click();
+  });
+  timer.start();
+  action();
+  return texts;
+}
+
+// Runs `action`, which opens "New problem…", and `withDialog` on the dialog
+// each time it is found open; `withDialog` returns false to leave it alone.
+void withNewProblemDialog(const std::function<void()>& action,
+                          const std::function<bool(window::NewProblemDialog*)>& withDialog) {
+  QTimer timer;
+  timer.setInterval(5);
+  bool busy = false;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<window::NewProblemDialog*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible() || busy) return;
+    busy = true;
+    if (!withDialog(dialog)) timer.stop();
+    busy = false;
+  });
+  timer.start();
+  action();
+}
+
+QPushButton* okOf(QDialog* dialog) {
+  return dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+}
+
+QStringList headers(TForm1& form, int n) {
+  QStringList out;
+  for (int k = 1; k <= n; ++k) out << QString::fromStdString(form.sheet().StringGrid1.cell(k, 0));
+  return out;
+}
+
+QStringList objectiveRow(TForm1& form) {
+  QStringList out;
+  sheet::Sheet& s = form.sheet();
+  for (int j = 1; j <= s.UpDownS.position(); ++j) out << QString::fromStdString(s.StringGrid3.cell(j, 0));
+  out << QString::fromStdString(s.Edit1.text());
+  return out;
+}
+
+QStringList listOf(TForm1& form) {
+  QStringList out;
+  for (const auto& line : form.sheet().Memo1.lines()) out << QString::fromStdString(line);
+  return out;
+}
+
+constexpr const char* kGreater = "max z = 3x1 + 5x2\nsubject to\n  x1 <= 4\n  2x2 <= 12\n  3x1 + 2x2 >= 18\n";
+
+// Types a model into "New problem…" and takes it.
+void newProblem(TForm1& form, const QString& text) {
+  withNewProblemDialog([&] { form.modelSession()->newProblemAction()->trigger(); },
+                       [&](window::NewProblemDialog* d) {
+                         d->findChild<QPlainTextEdit*>("modelText")->setPlainText(text);
+                         okOf(d)->click();
+                         return false;
+                       });
+}
+
 }  // namespace
 
 class ModelWindowTest : public QObject {
@@ -147,7 +230,173 @@ class ModelWindowTest : public QObject {
     again.solveSettings()->largestCoefficientAction()->trigger();
     QCOMPARE(QSettings("Simplex", "Simplex").value("solve/rule").toString(), QString("largest-coefficient"));
   }
+
+  void theDialogNamesTheErrorStaysOpenAndKeepsItsText();
+  void twoPhaseStepByStepWithTheModelsNames();
+  void bigMFromTheMenuShowsAPlusBM();
+  void aSheetTypedOverKeepsTodaysMethodAndItsHeaders();
+  void loadProblemReadsLpAndMps();
 };
+
+// --- "New problem…" -----------------------------------------------------------
+
+void ModelWindowTest::theDialogNamesTheErrorStaysOpenAndKeepsItsText() {
+  TForm1 form;
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  QAction* action = form.modelSession()->newProblemAction();
+  QCOMPARE(action->text(), QString("New problem…"));
+  QCOMPARE(action->shortcut(), QKeySequence("Ctrl+N"));
+  QVERIFY(form.gridMenu(form.findChild<window::GridView*>("StringGrid1"))->actions().contains(action));
+  int seen = 0;
+  QString error;
+  int cursorLine = -1, cursorColumn = -1;
+  QStringList names;
+  QString kept;
+  withNewProblemDialog(
+      [&] {
+        form.activateWindow();
+        QTest::keyClick(form.findChild<window::GridView*>("StringGrid1"), Qt::Key_N, Qt::ControlModifier);
+      },
+      [&](window::NewProblemDialog* d) {
+        auto* text = d->findChild<QPlainTextEdit*>("modelText");
+        auto* label = d->findChild<QLabel*>("error");
+        if (++seen == 1) {
+          // What a screen reader names.
+          names << text->accessibleName() << d->findChild<QComboBox*>("artificialMethod")->accessibleName()
+                << label->accessibleName();
+          text->setPlainText("max z = 3x1 + 5x2\nx1 <= 4\n3x1 + 2x2 >> 18\n");
+          okOf(d)->click();
+          return true;
+        }
+        if (seen == 2) {
+          // Still open, with the text, the error and the cursor at its place.
+          error = label->text();
+          const QTextCursor cursor = text->textCursor();
+          cursorLine = cursor.blockNumber() + 1;
+          cursorColumn = cursor.positionInBlock() + 1;
+          kept = text->toPlainText();
+          d->findChild<QPlainTextEdit*>("modelText")->setPlainText(kGreater);
+          okOf(d)->click();
+          return false;
+        }
+        return false;
+      });
+  QCOMPARE(seen, 2);
+  QCOMPARE(names, (QStringList{"Model", "Artificial variables", "Error"}));
+  QCOMPARE(kept, QString("max z = 3x1 + 5x2\nx1 <= 4\n3x1 + 2x2 >> 18\n"));
+  QCOMPARE(error, QString("Line 3, column 12: expected a number or a variable"));
+  QCOMPARE(cursorLine, 3);
+  QCOMPARE(cursorColumn, 12);
+  // The standard form on the sheet, named.
+  sheet::Sheet& s = form.sheet();
+  QCOMPARE(s.UpDownR.position(), 3);
+  QCOMPARE(s.UpDownS.position(), 6);
+  QCOMPARE(headers(form, 6), (QStringList{"x1", "x2", "s1", "s2", "e1", "a1"}));
+  QCOMPARE(QString::fromStdString(s.StringGrid2.cell(0, 3)), QString("6"));
+  QCOMPARE(QString::fromStdString(s.StringGrid1.cell(5, 3)), QString("-1"));
+  // The text is there again for the next model.
+  QString again;
+  withNewProblemDialog([&] { action->trigger(); },
+                       [&](window::NewProblemDialog* d) {
+                         again = d->text();
+                         d->reject();
+                         return false;
+                       });
+  QCOMPARE(again, QString(kGreater));
+  // A model too wide for the sheet is refused in the dialog.
+  QString wide = "max x1\n";
+  for (int i = 1; i <= 11; ++i) wide += QString("x1 + x2 >= %1\n").arg(i);
+  withNewProblemDialog([&] { action->trigger(); },
+                       [&](window::NewProblemDialog* d) {
+                         d->findChild<QPlainTextEdit*>("modelText")->setPlainText(wide);
+                         okOf(d)->click();
+                         error = d->findChild<QLabel*>("error")->text();
+                         d->reject();
+                         return false;
+                       });
+  QVERIFY2(error.startsWith("The standard form needs 24 columns"), qPrintable(error));
+  QCOMPARE(form.sheet().UpDownS.position(), 6);  // unchanged
+}
+
+void ModelWindowTest::twoPhaseStepByStepWithTheModelsNames() {
+  TForm1 form;
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  newProblem(form, kGreater);
+  QStringList firstRow;
+  const QStringList boxes = boxTexts([&] { form.findChild<QPushButton*>("Button3")->click(); },
+                                     [&] {
+                                       if (firstRow.isEmpty()) firstRow = objectiveRow(form);
+                                     });
+  QCOMPARE(boxes, (QStringList{"Steps (phase 1)", "Steps (phase 1)", "Steps (phase 2)", "Steps (phase 2)",
+                               "Steps (phase 2)"}));
+  // Phase 1's own row after its first step: w = 6.
+  QCOMPARE(firstRow, (QStringList{"0", "2", "-3", "0", "-1", "0", "6"}));
+  QCOMPARE(listOf(form), (QStringList{"x[1]=4  x1", "x[5]=6  e1", "x[2]=6  x2"}));
+  QCOMPARE(QString::fromStdString(form.sheet().Edit1.text()), QString("42"));
+  QCOMPARE(headers(form, 6), (QStringList{"x1", "x2", "s1", "s2", "e1", "a1"}));
+  // One undo entry takes the solve back to the standard form.
+  form.findChild<window::Teaching*>()->undo();
+  QCOMPARE(QString::fromStdString(form.sheet().StringGrid2.cell(0, 3)), QString("6"));
+  QVERIFY(form.sheet().Memo1.lines().empty());
+}
+
+void ModelWindowTest::bigMFromTheMenuShowsAPlusBM() {
+  TForm1 form;
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  QAction* bigM = form.modelSession()->bigMAction();
+  QCOMPARE(bigM->text(), QString("Artificial variables: Big M"));
+  QVERIFY(form.modelSession()->twoPhaseAction()->isChecked());
+  QVERIFY(form.gridMenu(form.findChild<window::GridView*>("StringGrid3"))->actions().contains(bigM));
+  bigM->trigger();
+  QCOMPARE(QSettings("Simplex", "Simplex").value("solve/artificial").toString(), QString("big-m"));
+  newProblem(form, kGreater);
+  QCOMPARE(form.modelSession()->method(), tableau::ArtificialMethod::BigM);  // the dialog shows the choice
+  QStringList firstRow;
+  const QStringList boxes = boxTexts([&] { form.findChild<QPushButton*>("Button3")->click(); },
+                                     [&] {
+                                       if (firstRow.isEmpty()) firstRow = objectiveRow(form);
+                                     });
+  QCOMPARE(boxes, (QStringList{"Steps", "Steps", "Steps", "Steps"}));
+  QCOMPARE(firstRow, (QStringList{"0", "5 + 2M", "-3 - 3M", "0", "-M", "0", "12 - 6M"}));
+  QCOMPARE(QString::fromStdString(form.sheet().Edit1.text()), QString("42"));
+  // The next start keeps the choice.
+  TForm1 again;
+  QVERIFY(again.modelSession()->bigMAction()->isChecked());
+}
+
+void ModelWindowTest::aSheetTypedOverKeepsTodaysMethodAndItsHeaders() {
+  TForm1 form;
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  newProblem(form, "max z = x1 + x2\nx1 <= 2\nx2 <= 3\n");
+  QCOMPARE(headers(form, 4), (QStringList{"x1", "x2", "s1", "s2"}));
+  form.sheet().StringGrid4.setCell(0, 1, "5");  // typed over: a new problem
+  form.findChild<window::Teaching*>()->recordTyping();
+  const QStringList boxes = boxTexts([&] { form.findChild<QPushButton*>("Button3")->click(); });
+  QCOMPARE(boxes, (QStringList{"Steps", "Steps"}));
+  QCOMPARE(listOf(form), (QStringList{"x[1]=5", "x[2]=3"}));
+  QCOMPARE(headers(form, 4), (QStringList{"x1", "x2", "x3", "x4"}));
+}
+
+void ModelWindowTest::loadProblemReadsLpAndMps() {
+  QTemporaryDir folder;
+  const QString lp = folder.filePath("m.lp");
+  QFile file(lp);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write("Minimize\n cost: 2 x + 3 y\nSubject To\n c1: x + y >= 4\n c2: x + 3 y >= 6\nEnd\n");
+  file.close();
+  TForm1 form;
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  form.openFile(lp.toStdString());
+  QCOMPARE(headers(form, 6), (QStringList{"x", "y", "e1", "e2", "a1", "a2"}));
+  boxTexts([&] { form.findChild<QPushButton*>("Button3")->click(); });
+  QCOMPARE(QString::fromStdString(form.sheet().Edit1.text()), QString("9"));
+  QCOMPARE(listOf(form), (QStringList{"x[1]=3  x", "x[2]=1  y"}));
+}
 
 QTEST_MAIN(ModelWindowTest)
 #include "model_window_test.moc"

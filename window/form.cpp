@@ -26,11 +26,14 @@
 #include <memory>
 
 #include "core/error.h"
+#include "model/standard_form.h"
 #include "problem_file/loader.h"
+#include "problem_file/model_file.h"
 #include "problem_writer/save.h"
 #include "tableau/simplex.h"
 #include "window/grid_model.h"
 #include "window/grid_view.h"
+#include "window/model_session.h"
 #include "window/solve_settings.h"
 #include "window/message_box.h"
 #include "window/teaching.h"
@@ -129,6 +132,12 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   for (GridView* grid : {StringGrid1, StringGrid2, StringGrid3, StringGrid4}) grid->menu()->addSeparator();
   addGridMenuAction(solveSettings_->largestCoefficientAction());
   addGridMenuAction(solveSettings_->steepestEdgeAction());
+  modelSession_ = new ModelSession(*this);
+  addGridMenuAction(modelSession_->twoPhaseAction());
+  addGridMenuAction(modelSession_->bigMAction());
+  for (GridView* grid : {StringGrid1, StringGrid2, StringGrid3, StringGrid4}) grid->menu()->addSeparator();
+  addGridMenuAction(modelSession_->newProblemAction());
+  addAction(modelSession_->newProblemAction());  // Ctrl+N anywhere in the window
   tableau_.pricing = solveSettings_->pricing();
   // The first control in the tab order takes the focus when the window
   // opens; its first entry is the current cell.
@@ -385,6 +394,7 @@ void TForm1::run(const std::function<void()>& handler) {
   std::optional<sheet::Entry> failedEntry;  // the entry whose text did not convert
   try {
     handler();
+    if (modelSession_) modelSession_->syncHeaders();
     return;
   } catch (const core::Error& e) {
     failure = QString::fromStdString(core::errorDisplayText(e.message()));
@@ -392,6 +402,7 @@ void TForm1::run(const std::function<void()>& handler) {
   } catch (const std::exception& e) {
     failure = QString::fromStdString(core::errorDisplayText(e.what()));
   }
+  if (modelSession_) modelSession_->syncHeaders();
   showBox(this, BoxKind::Error, failure);
   if (failedEntry) pointAt(*failedEntry);
 }
@@ -399,10 +410,24 @@ void TForm1::run(const std::function<void()>& handler) {
 void TForm1::FormCreate() { sheet::FormCreate(sheet_); }
 
 void TForm1::Button1Click() {
-  teaching_->load([this] { problem_file::Button1Click(tableau_, sheet_, *this, separator_); });
+  const auto path = askOpenFileName(problem_file::workingFolder());
+  if (path) loadPath(*path);
+}
+
+void TForm1::loadPath(const std::string& path) {
+  if (const auto model = problem_file::readModel(path)) {
+    modelSession_->open(model::standardForm(*model));
+    return;
+  }
+  teaching_->load([&] { problem_file::loadIntoSheet(path, tableau_, sheet_, separator_); });
 }
 
 void TForm1::Button3Click() {
+  if (tableau::WorkedSolution worked; modelSession_->solve(worked)) {
+    lastSolve_ = std::move(worked);
+    Button5->setEnabled(true);
+    return;
+  }
   StepDialogs dialogs(*this);
   tableau::WorkedSolution record;
   tableau::SolveHooks hooks;
@@ -423,7 +448,7 @@ void TForm1::Button5Click() {
 }
 
 void TForm1::openFile(const std::string& path) {
-  run([&] { teaching_->load([&] { problem_file::loadIntoSheet(path, tableau_, sheet_, separator_); }); });
+  run([&] { loadPath(path); });
 }
 
 void TForm1::Button4Click() {

@@ -42,6 +42,7 @@ struct Outcome;
 namespace window {
 
 class GridView;
+class ModelSession;
 class SolveSettings;
 class Teaching;
 class UpDown;
@@ -67,8 +68,8 @@ class TForm1 : public QWidget, private core::UserDialogs {
   void UpDownSClick();
   void Button5Click();  // "Save solution": the worked solution of the last solve
 
-  // Loads `path` as "Load problem" would after its dialog; an error shows in
-  // the error box.
+  // Loads `path` as "Load problem" would after its dialog (a problem file,
+  // or a textbook, LP or MPS model); an error shows in the error box.
   void openFile(const std::string& path);
 
   sheet::Sheet& sheet() { return sheet_; }
@@ -93,6 +94,8 @@ class TForm1 : public QWidget, private core::UserDialogs {
   void addGridMenuAction(QAction* action);
   // The pivot rule and its menu items.
   [[nodiscard]] SolveSettings* solveSettings() const { return solveSettings_; }
+  // The model typed in "New problem…" or loaded from a model file.
+  [[nodiscard]] ModelSession* modelSession() const { return modelSession_; }
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -102,6 +105,10 @@ class TForm1 : public QWidget, private core::UserDialogs {
  private:
   struct StepDialogs;
   friend class Teaching;  // the teaching commands work on the sheet and the grids
+  friend class ModelSession;  // so does the solve of a model
+  // "Load problem" of `path`: a model file (textbook, LP, MPS) as a model,
+  // else the problem file.
+  void loadPath(const std::string& path);
 
   void showMessage(const std::string& text) override;
   std::optional<std::string> askOpenFileName(const std::string& initialFolder) override;
@@ -127,6 +134,7 @@ class TForm1 : public QWidget, private core::UserDialogs {
   bool linking_ = false;  // a scroll bar is moving the others of its group
   Teaching* teaching_ = nullptr;  // undo, pivots, checks, sensitivity, fractions
   SolveSettings* solveSettings_ = nullptr;  // the pivot rule
+  ModelSession* modelSession_ = nullptr;    // "New problem…" and the model's solve
 
   GridView* StringGrid1 = nullptr;
   GridView* StringGrid2 = nullptr;

@@ -1,0 +1,86 @@
+// A model on the sheet: "New problem…" (Ctrl+N, the grids' context menu)
+// and the two-phase or Big-M solve of its standard form.
+//
+// - "New problem…" opens NewProblemDialog with the text it last took in this
+//   session. On OK the sheet shows the model's standard form, as a load
+//   would ("load" in the undo history): the slacks, surpluses and
+//   artificials as columns, the slacks and artificials as the basis. That
+//   form is the kept model, and the grids' headers carry its names (x1, s1,
+//   e1, a1).
+// - "Simplex method" while the sheet states the kept model (nothing typed
+//   over it), or shows a tableau of its solve, works it by the method for
+//   artificial variables (tableau/artificial_simplex.h) and the pivot rule:
+//   every tableau in the grids, the Big-M objective row as a + bM
+//   ("3 + 3M"), phase 1's own row w, a "Steps" box after each step naming
+//   its phase ("Steps (phase 1)"), and the solution list with the names
+//   ("x[5]=6  e1"). The solve is one entry of the undo history, "simplex
+//   method". Any other sheet is solved as before.
+// - "Artificial variables: Two-phase" / "Artificial variables: Big M" in
+//   the grids' context menu, and the dialog's choice, pick the method; it is
+//   kept in QSettings ("Simplex", "Simplex"), key "solve/artificial":
+//   "two-phase" or "big-m".
+// Once the sheet shows anything else, the headers are x1 ... xn again.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <optional>
+
+#include "lp/program.h"
+#include "tableau/artificial_simplex.h"
+#include "tableau/worked_solution.h"
+#include "teach/sheet_state.h"
+
+class QAction;
+class QActionGroup;
+
+namespace model {
+struct StandardForm;
+}
+
+namespace window {
+
+class TForm1;
+
+class ModelSession : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit ModelSession(TForm1& form);
+
+  [[nodiscard]] QAction* newProblemAction() const { return newProblem_; }
+  [[nodiscard]] QAction* twoPhaseAction() const { return twoPhase_; }
+  [[nodiscard]] QAction* bigMAction() const { return bigM_; }
+  [[nodiscard]] tableau::ArtificialMethod method() const { return method_; }
+  void setMethod(tableau::ArtificialMethod method);
+  [[nodiscard]] const QString& lastText() const { return lastText_; }
+  [[nodiscard]] const std::optional<lp::Program>& kept() const { return kept_; }
+
+  // "New problem…": the dialog, then open() on OK.
+  void newProblem();
+  // Puts the standard form on the sheet as the kept model ("load").
+  void open(const model::StandardForm& form);
+  // "Simplex method" on the kept model; false (nothing done) when the sheet
+  // is not the kept model's. `record` gets the worked solution.
+  bool solve(tableau::WorkedSolution& record);
+  // The headers: the model's names while the sheet shows what this wrote,
+  // else x1 ... xn.
+  void syncHeaders();
+
+ private:
+  [[nodiscard]] bool sheetIsKept() const;
+  void show(const tableau::ExactTableau& t);
+  void writeHeaders(bool names);
+
+  TForm1& form_;
+  QAction* newProblem_;
+  QActionGroup* methods_;
+  QAction* twoPhase_;
+  QAction* bigM_;
+  tableau::ArtificialMethod method_ = tableau::ArtificialMethod::TwoPhase;
+  QString lastText_;
+  std::optional<lp::Program> kept_;
+  std::optional<teach::SheetState> written_;  // the sheet as this last left it
+};
+
+}  // namespace window
