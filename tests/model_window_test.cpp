@@ -336,6 +336,9 @@ void ModelWindowTest::twoPhaseStepByStepWithTheModelsNames() {
   QCOMPARE(listOf(form), (QStringList{"x[1]=4  x1", "x[5]=6  e1", "x[2]=6  x2"}));
   QCOMPARE(QString::fromStdString(form.sheet().Edit1.text()), QString("42"));
   QCOMPARE(headers(form, 6), (QStringList{"x1", "x2", "s1", "s2", "e1", "a1"}));
+  // Pressed again on its end: no step, the same list.
+  QCOMPARE(boxTexts([&] { form.findChild<QPushButton*>("Button3")->click(); }), QStringList{});
+  QCOMPARE(listOf(form), (QStringList{"x[1]=4  x1", "x[5]=6  e1", "x[2]=6  x2"}));
   // One undo entry takes the solve back to the standard form.
   form.findChild<window::Teaching*>()->undo();
   QCOMPARE(QString::fromStdString(form.sheet().StringGrid2.cell(0, 3)), QString("6"));

@@ -68,6 +68,7 @@ void ModelSession::open(const model::StandardForm& form) {
     problem_file::showProgram(p, form_.tableau_, form_.sheet_, form_.separator_);
     form_.sheet_.Memo1.clear();
     kept_ = p;
+    finished_.reset();
     writeHeaders(true);
     written_ = teach::capture(form_.sheet_);
   });
@@ -132,6 +133,11 @@ void ModelSession::show(const tableau::ExactTableau& t) {
 
 bool ModelSession::solve(tableau::WorkedSolution& record) {
   if (!sheetIsKept()) return false;
+  // The end of the last solve, unchanged: no step, the same list.
+  if (finished_ && written_ && teach::capture(form_.sheet_) == *written_) {
+    record = finished_->record;
+    return true;
+  }
   const lp::Program p = *kept_;
   form_.teaching_->change("simplex method", [&] {
     record = tableau::WorkedSolution{};
@@ -168,6 +174,7 @@ bool ModelSession::solve(tableau::WorkedSolution& record) {
       }
     }
     written_ = teach::capture(form_.sheet_);
+    finished_ = Finished{record};
   });
   return true;
 }

@@ -14,7 +14,8 @@
 //   ("3 + 3M"), phase 1's own row w, a "Steps" box after each step naming
 //   its phase ("Steps (phase 1)"), and the solution list with the names
 //   ("x[5]=6  e1"). The solve is one entry of the undo history, "simplex
-//   method". Any other sheet is solved as before.
+//   method". Pressed again on the end of that solve, it makes no step and
+//   the list stays. Any other sheet is solved as before.
 // - "Artificial variables: Two-phase" / "Artificial variables: Big M" in
 //   the grids' context menu, and the dialog's choice, pick the method; it is
 //   kept in QSettings ("Simplex", "Simplex"), key "solve/artificial":
@@ -81,6 +82,10 @@ class ModelSession : public QObject {
   QString lastText_;
   std::optional<lp::Program> kept_;
   std::optional<teach::SheetState> written_;  // the sheet as this last left it
+  struct Finished {
+    tableau::WorkedSolution record;
+  };
+  std::optional<Finished> finished_;  // the last solve, when written_ is its end
 };
 
 }  // namespace window
