@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 
+#include "core/error.h"
 #include "window/form.h"
 #include "window/grid_view.h"
 #include "window/model_session.h"
@@ -396,6 +397,21 @@ void ModelWindowTest::loadProblemReadsLpAndMps() {
   QVERIFY(QTest::qWaitForWindowExposed(&form));
   form.openFile(lp.toStdString());
   QCOMPARE(headers(form, 6), (QStringList{"x", "y", "e1", "e2", "a1", "a2"}));
+  // Save input: the feasible set without the artificials, to LP only.
+  const QString saved = folder.filePath("saved.lp");
+  form.modelSession()->saveInputTo(saved.toStdString());
+  QFile back(saved);
+  QVERIFY(back.open(QIODevice::ReadOnly));
+  const QString lpText = QString::fromUtf8(back.readAll());
+  QVERIFY2(lpText.contains("c1: 1 x1 + 1 x2 - 1 x3 = 4") && !lpText.contains("x5"), qPrintable(lpText));
+  bool refused = false;
+  try {
+    form.modelSession()->saveInputTo(folder.filePath("saved.txt").toStdString());
+  } catch (const core::Error& e) {
+    refused = QString::fromStdString(e.message()).contains("save to .lp or .mps");
+  }
+  QVERIFY(refused);
+  QVERIFY(!QFile::exists(folder.filePath("saved.txt")));
   boxTexts([&] { form.findChild<QPushButton*>("Button3")->click(); });
   QCOMPARE(QString::fromStdString(form.sheet().Edit1.text()), QString("9"));
   QCOMPARE(listOf(form), (QStringList{"x[1]=3  x", "x[2]=1  y"}));

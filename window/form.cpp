@@ -441,7 +441,10 @@ void TForm1::Button3Click() {
   Button5->setEnabled(true);
 }
 
-void TForm1::Button2Click() { problem_writer::Button2Click(sheet_, *this, separator_); }
+void TForm1::Button2Click() {
+  if (modelSession_->saveInput()) return;
+  problem_writer::Button2Click(sheet_, *this, separator_);
+}
 
 void TForm1::Button5Click() {
   if (lastSolve_) problem_writer::Button5Click(*lastSolve_, *this, teaching_->fractions());

@@ -8,6 +8,7 @@
 #include "number_text/big_m.h"
 #include "problem_file/loader.h"
 #include "problem_file/sheet_reader.h"
+#include "problem_writer/save.h"
 #include "tableau/display.h"
 #include "window/form.h"
 #include "window/new_problem_dialog.h"
@@ -177,6 +178,21 @@ bool ModelSession::solve(tableau::WorkedSolution& record) {
     finished_ = Finished{record};
   });
   return true;
+}
+
+bool ModelSession::saveInput() {
+  if (!kept_ || kept_->artificials.empty() || !sheetIsKept()) return false;
+  const auto path = static_cast<core::UserDialogs&>(form_).askSaveFileName(problem_file::workingFolder());
+  if (path) saveInputTo(*path);
+  return true;
+}
+
+void ModelSession::saveInputTo(const std::string& path) {
+  if (problem_writer::problemFormatFor(path) == problem_writer::ProblemFormat::LoadFormat) {
+    throw core::Error("The standard form has artificial variables, which the problem file cannot mark: "
+                      "save to .lp or .mps");
+  }
+  problem_writer::saveProblem(path, model::withoutArtificials(*kept_));
 }
 
 }  // namespace window

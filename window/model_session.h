@@ -20,6 +20,9 @@
 //   the grids' context menu, and the dialog's choice, pick the method; it is
 //   kept in QSettings ("Simplex", "Simplex"), key "solve/artificial":
 //   "two-phase" or "big-m".
+// - "Save input" of a kept model with artificials writes .lp or .mps only
+//   (the feasible set without the artificials); the problem file, which
+//   would state the artificials as plain variables, is refused.
 // Once the sheet shows anything else, the headers are x1 ... xn again.
 #pragma once
 
@@ -67,6 +70,12 @@ class ModelSession : public QObject {
   // The headers: the model's names while the sheet shows what this wrote,
   // else x1 ... xn.
   void syncHeaders();
+  // "Save input" while the sheet states a kept model with artificials: the
+  // problem file cannot mark them, so only .lp and .mps take it, written
+  // without them (model::withoutArtificials); false (nothing done) for any
+  // other sheet. Asks for the name; throws core::Error for the load format.
+  bool saveInput();
+  void saveInputTo(const std::string& path);
 
  private:
   [[nodiscard]] bool sheetIsKept() const;
