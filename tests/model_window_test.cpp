@@ -237,6 +237,7 @@ class ModelWindowTest : public QObject {
   void bigMFromTheMenuShowsAPlusBM();
   void aSheetTypedOverKeepsTodaysMethodAndItsHeaders();
   void loadProblemReadsLpAndMps();
+  void pivotHereOnAModelAndTheSolveGoesOn();
 };
 
 // --- "New problem…" -----------------------------------------------------------
@@ -415,6 +416,36 @@ void ModelWindowTest::loadProblemReadsLpAndMps() {
   boxTexts([&] { form.findChild<QPushButton*>("Button3")->click(); });
   QCOMPARE(QString::fromStdString(form.sheet().Edit1.text()), QString("9"));
   QCOMPARE(listOf(form), (QStringList{"x[1]=3  x", "x[2]=1  y"}));
+}
+
+// Pivot here on StringGrid1's entry (row, col); the boxes it showed.
+QStringList pivotAt(TForm1& form, int row, int col) {
+  auto* grid = form.findChild<window::GridView*>("StringGrid1");
+  grid->setCurrentIndex(grid->model()->index(row - 1, col));
+  return boxTexts([&] { form.findChild<QAction*>("pivotHere")->trigger(); });
+}
+
+void ModelWindowTest::pivotHereOnAModelAndTheSolveGoesOn() {
+  TForm1 form;
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  newProblem(form, kGreater);
+  QCOMPARE(pivotAt(form, 1, 2), QStringList{"The pivot entry is zero."});
+  QCOMPARE(pivotAt(form, 1, 1), QStringList{"Pivot on row 1, x1: the method's own choice."});
+  // Phase 1's row after the pivot, the names kept.
+  QCOMPARE(objectiveRow(form), (QStringList{"0", "2", "-3", "0", "-1", "0", "6"}));
+  QCOMPARE(headers(form, 6), (QStringList{"x1", "x2", "s1", "s2", "e1", "a1"}));
+  QCOMPARE(pivotAt(form, 2, 2),
+           QStringList{"Pivot on row 2, x2: the right-hand side of row 3 is now negative: this tableau is not feasible."});
+  form.findChild<window::Teaching*>()->undo();  // back to the first pivot's tableau
+  QCOMPARE(objectiveRow(form), (QStringList{"0", "2", "-3", "0", "-1", "0", "6"}));
+  QCOMPARE(pivotAt(form, 1, 3), QStringList{"Pivot on row 1, s1: the objective gets worse."});
+  form.findChild<window::Teaching*>()->undo();
+  // "Simplex method" goes on from the user's pivot: one phase-1 step left.
+  const QStringList boxes = boxTexts([&] { form.findChild<QPushButton*>("Button3")->click(); });
+  QCOMPARE(boxes, (QStringList{"Steps (phase 1)", "Steps (phase 2)", "Steps (phase 2)", "Steps (phase 2)"}));
+  QCOMPARE(listOf(form), (QStringList{"x[1]=4  x1", "x[5]=6  e1", "x[2]=6  x2"}));
+  QVERIFY(form.findChild<QPushButton*>("Button5")->isEnabled());
 }
 
 QTEST_MAIN(ModelWindowTest)

@@ -69,15 +69,34 @@ void ModelSession::open(const model::StandardForm& form) {
     problem_file::showProgram(p, form_.tableau_, form_.sheet_, form_.separator_);
     form_.sheet_.Memo1.clear();
     kept_ = p;
-    finished_.reset();
+    shown_.clear();
     writeHeaders(true);
-    written_ = teach::capture(form_.sheet_);
+    shown_.push_back(Shown{teach::capture(form_.sheet_), std::nullopt, {}, false});
   });
+}
+
+const ModelSession::Shown* ModelSession::shownNow() const {
+  if (!kept_) return nullptr;
+  const teach::SheetState now = teach::capture(form_.sheet_);
+  for (auto s = shown_.rbegin(); s != shown_.rend(); ++s) {
+    if (s->sheet == now) return &*s;
+  }
+  return nullptr;
+}
+
+ModelSession::Shown ModelSession::start() const {
+  const Shown* now = shownNow();
+  if (now && now->tableau) return *now;
+  Shown s;
+  s.tableau = tableau::artificialStart(*kept_, method_);
+  s.record.program = *kept_;
+  s.record.tableaux.push_back(*s.tableau);
+  return s;
 }
 
 bool ModelSession::sheetIsKept() const {
   if (!kept_) return false;
-  if (written_ && teach::capture(form_.sheet_) == *written_) return true;
+  if (shownNow()) return true;
   try {
     return sameProblem(problem_file::readSheet(form_.sheet_, form_.separator_), *kept_);
   } catch (const core::Error&) {
@@ -95,10 +114,8 @@ void ModelSession::writeHeaders(bool names) {
 }
 
 void ModelSession::syncHeaders() {
-  if (!written_) return;
-  const bool ours = teach::capture(form_.sheet_) == *written_ || sheetIsKept();
-  writeHeaders(ours);
-  if (!ours) written_.reset();
+  if (!kept_) return;
+  writeHeaders(sheetIsKept());
 }
 
 void ModelSession::show(const tableau::ExactTableau& t) {
@@ -134,17 +151,16 @@ void ModelSession::show(const tableau::ExactTableau& t) {
 
 bool ModelSession::solve(tableau::WorkedSolution& record) {
   if (!sheetIsKept()) return false;
-  // The end of the last solve, unchanged: no step, the same list.
-  if (finished_ && written_ && teach::capture(form_.sheet_) == *written_) {
-    record = finished_->record;
+  // The end of a solve, unchanged: no step, the same list.
+  if (const Shown* now = shownNow(); now && now->finished) {
+    record = now->record;
     return true;
   }
   const lp::Program p = *kept_;
+  Shown from = start();
   form_.teaching_->change("simplex method", [&] {
-    record = tableau::WorkedSolution{};
-    record.program = p;
-    tableau::ExactTableau t = tableau::artificialStart(p, method_);
-    record.tableaux.push_back(t);
+    record = from.record;
+    tableau::ExactTableau t = *from.tableau;
     show(t);
     writeHeaders(true);
     form_.sheet_.Memo1.clear();
@@ -174,9 +190,67 @@ bool ModelSession::solve(tableau::WorkedSolution& record) {
                     lp::variableName(p, t.basis[i]));
       }
     }
-    written_ = teach::capture(form_.sheet_);
-    finished_ = Finished{record};
+    shown_.push_back(Shown{teach::capture(form_.sheet_), t, record, true});
   });
+  return true;
+}
+
+bool ModelSession::pivotHere(int row, int col) {
+  if (!sheetIsKept()) return false;
+  const lp::Program p = *kept_;
+  Shown from = start();
+  tableau::ExactTableau t = *from.tableau;
+  if (row < 1 || row > t.numR || col < 1 || col > t.numS) {
+    throw core::Error("There is no entry at row " + std::to_string(row) + ", column " + std::to_string(col) + ".");
+  }
+  if (t.m[row][col] == 0) throw core::Error("The pivot entry is zero.");
+  const tableau::NextStep next = tableau::nextArtificialStep(t, p, form_.tableau_.pricing);
+  const tableau::ExactTableau before = t;
+  tableau::pivot(t, row, col);
+  lp::Step step;
+  step.kind = lp::StepKind::User;
+  step.row = row;
+  step.col = col;
+  step.entering = col;
+  step.leaving = before.basis[row];
+  step.phase = before.phase;
+  // Judged as teach::userPivot judges a sheet's pivot, the value as a + bM.
+  const auto name = [&](int k) { return lp::variableName(p, k); };
+  const auto where = [&](int r, int c) { return "row " + std::to_string(r) + ", " + name(c); };
+  std::string kind;
+  const int last = t.rhs();
+  for (int i = 1; i <= t.numR && kind.empty(); ++i) {
+    if (before.m[i][last] >= 0 && t.m[i][last] < 0) {
+      kind = "the right-hand side of row " + std::to_string(i) + " is now negative: this tableau is not feasible";
+    }
+  }
+  const auto [wasA, wasB] = tableau::objectiveEntry(before, last);
+  const auto [nowA, nowB] = tableau::objectiveEntry(t, last);
+  const number_text::BigM was(wasA, wasB), now(nowA, nowB);
+  const bool moving = next.step && next.step->col != 0;
+  if (!kind.empty()) {
+  } else if (t.maximise ? now < was : now > was) {
+    kind = "the objective gets worse";
+  } else if (moving && next.step->row == row && next.step->col == col) {
+    kind = "the method's own choice";
+  } else if (moving) {
+    kind = "a valid step, though the method would pivot on " + where(next.step->row, next.step->col);
+  } else if (next.step || next.outcome.verdict == lp::Verdict::Optimal) {
+    kind = "a valid step, though the tableau was already optimal";
+  } else {
+    kind = "a valid step, though the method would stop here: the problem has no optimal solution";
+  }
+  from.record.steps.push_back(step);
+  from.record.tableaux.push_back(t);
+  form_.teaching_->change(QString::fromStdString("pivot on " + where(row, col)), [&] {
+    show(t);
+    writeHeaders(true);
+    form_.sheet_.Memo1.clear();
+    shown_.push_back(Shown{teach::capture(form_.sheet_), t, from.record, false});
+  });
+  form_.markPivot(row, col);
+  static_cast<core::UserDialogs&>(form_).showMessage("Pivot on " + where(row, col) + ": " + kind + ".");
+  form_.clearMarks();
   return true;
 }
 

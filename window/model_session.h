@@ -16,6 +16,13 @@
 //   ("x[5]=6  e1"). The solve is one entry of the undo history, "simplex
 //   method". Pressed again on the end of that solve, it makes no step and
 //   the list stays. Any other sheet is solved as before.
+// - "Pivot here" on such a sheet pivots the model's exact tableau (phase 1's
+//   row, the M parts) and judges the step as teach::userPivot does, against
+//   the step the two-phase or Big-M method would make ("Pivot on row 1, x1:
+//   the method's own choice."); "Simplex method" then goes on from it, and
+//   its worked solution starts with those pivots. Every tableau this wrote
+//   is remembered with the sheet that shows it, so that undo and redo find
+//   it again.
 // - "Artificial variables: Two-phase" / "Artificial variables: Big M" in
 //   the grids' context menu, and the dialog's choice, pick the method; it is
 //   kept in QSettings ("Simplex", "Simplex"), key "solve/artificial":
@@ -76,8 +83,24 @@ class ModelSession : public QObject {
   // other sheet. Asks for the name; throws core::Error for the load format.
   bool saveInput();
   void saveInputTo(const std::string& path);
+  // "Pivot here" on entry (row, col) of a sheet that shows the kept model or
+  // one of its tableaux; false (nothing done) for any other sheet. Throws
+  // core::Error("The pivot entry is zero.") as the sheet's pivot does.
+  bool pivotHere(int row, int col);
 
  private:
+  // A sheet this wrote: the tableau it shows (none: the model's own form,
+  // before any step), the worked solution up to it, and whether a solve
+  // ended there.
+  struct Shown {
+    teach::SheetState sheet;
+    std::optional<tableau::ExactTableau> tableau;
+    tableau::WorkedSolution record;
+    bool finished = false;
+  };
+  [[nodiscard]] const Shown* shownNow() const;
+  // Where a solve or a pivot starts: the tableau shown, or the model's start.
+  [[nodiscard]] Shown start() const;
   [[nodiscard]] bool sheetIsKept() const;
   void show(const tableau::ExactTableau& t);
   void writeHeaders(bool names);
@@ -90,11 +113,7 @@ class ModelSession : public QObject {
   tableau::ArtificialMethod method_ = tableau::ArtificialMethod::TwoPhase;
   QString lastText_;
   std::optional<lp::Program> kept_;
-  std::optional<teach::SheetState> written_;  // the sheet as this last left it
-  struct Finished {
-    tableau::WorkedSolution record;
-  };
-  std::optional<Finished> finished_;  // the last solve, when written_ is its end
+  std::vector<Shown> shown_;  // every sheet this wrote for the kept model
 };
 
 }  // namespace window

@@ -22,6 +22,7 @@
 #include "window/form.h"
 #include "window/grid_model.h"
 #include "window/grid_view.h"
+#include "window/model_session.h"
 #include "window/sensitivity_dialog.h"
 
 namespace window {
@@ -441,6 +442,7 @@ void Teaching::pivotHere() {
     if (!at.isValid()) return;
     const int row = at.row() + 1;
     const int col = at.column();
+    if (form_.modelSession()->pivotHere(row, col)) return;  // a model's tableau
     teach::CurrentTableau trial = recorded_.snap.current;
     tableau::Tableau work = recorded_.display ? *recorded_.display : form_.tableau_;
     if (!trial.useShown()) {
