@@ -25,4 +25,38 @@ std::string bigMText(const BigM& x, bool fractions, std::string_view separator) 
   return partText(x.a, fractions, separator) + (negative ? " - " : " + ") + m;
 }
 
+std::optional<std::pair<std::string, std::string>> splitBigMText(std::string_view text) {
+  auto trim = [](std::string_view t) {
+    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    return t;
+  };
+  std::string_view t = trim(text);
+  if (t.empty() || t.back() != 'M') return std::nullopt;
+  t = trim(t.substr(0, t.size() - 1));
+  // The sign that joins the parts: the last "+" or "-" past the first
+  // character that is not an exponent's sign.
+  std::size_t join = std::string_view::npos;
+  for (std::size_t k = t.size(); k-- > 1;) {
+    if ((t[k] == '+' || t[k] == '-') && t[k - 1] != 'e' && t[k - 1] != 'E') {
+      join = k;
+      break;
+    }
+  }
+  std::string plain = "0";
+  std::string_view m = t;
+  if (join != std::string_view::npos) {
+    plain = std::string(trim(t.substr(0, join)));
+    m = t.substr(join);
+  }
+  std::string coefficient;
+  for (const char c : m) {
+    if (c != ' ') coefficient += c;
+  }
+  if (coefficient.empty() || coefficient == "+") coefficient = "1";
+  if (coefficient == "-") coefficient = "-1";
+  if (coefficient.front() == '+') coefficient.erase(0, 1);
+  return std::make_pair(plain, coefficient);
+}
+
 }  // namespace number_text

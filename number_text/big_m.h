@@ -10,6 +10,8 @@
 #include <gmpxx.h>
 
 #include <compare>
+#include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 
@@ -52,5 +54,12 @@ struct BigM {
 //   (3, -2) -> "3 - 2M";  (0, -1) -> "-M";  (0, 5/2) -> "5/2M" (fractions),
 //   "2.5M" (decimals);  (-1, 1) -> "-1 + M";  (4, 0) -> "4";  (0, 0) -> "0"
 [[nodiscard]] std::string bigMText(const BigM& x, bool fractions, std::string_view separator);
+
+// The two parts of a text written as bigMText writes it, or as a student
+// types it: the plain part's text and the M part's, each to be read as a
+// number; nothing when the text does not end with "M".
+//   "3 - 2M" -> ("3", "-2");  "-M" -> ("0", "-1");  "5/2M" -> ("0", "5/2");
+//   "-1 + M" -> ("-1", "1");  "0,25 - 1,5M" -> ("0,25", "-1,5");  "4" -> nothing
+[[nodiscard]] std::optional<std::pair<std::string, std::string>> splitBigMText(std::string_view text);
 
 }  // namespace number_text

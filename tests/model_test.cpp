@@ -87,6 +87,20 @@ TEST(BigMNumber, TextAsTextbooksWriteIt) {
   EXPECT_EQ(number_text::bigMText(BigM(q("1/4"), q("-3/2")), false, ","), "0,25 - 1,5M");
 }
 
+TEST(BigMNumber, TextIsTakenApartIntoItsParts) {
+  using Parts = std::optional<std::pair<std::string, std::string>>;
+  const struct {
+    const char* text;
+    Parts parts;
+  } cases[] = {
+      {"3 - 2M", Parts{{"3", "-2"}}},   {"-M", Parts{{"0", "-1"}}},        {"M", Parts{{"0", "1"}}},
+      {"5/2M", Parts{{"0", "5/2"}}},    {"-1 + M", Parts{{"-1", "1"}}},    {" 0,25 - 1,5M ", Parts{{"0,25", "-1,5"}}},
+      {"-3-3M", Parts{{"-3", "-3"}}},   {"1E-5 + 2M", Parts{{"1E-5", "2"}}}, {"4", std::nullopt},
+      {"", std::nullopt},               {"-2.5M", Parts{{"0", "-2.5"}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(number_text::splitBigMText(c.text), c.parts) << c.text;
+}
+
 // --- the textbook text and its standard form -------------------------------
 
 struct Form {

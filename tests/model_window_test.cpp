@@ -18,6 +18,7 @@
 #include <QDialogButtonBox>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QUndoStack>
 
 #include "core/error.h"
 #include "window/form.h"
@@ -138,7 +139,9 @@ QPushButton* okOf(QDialog* dialog) {
 
 QStringList headers(TForm1& form, int n) {
   QStringList out;
-  for (int k = 1; k <= n; ++k) out << QString::fromStdString(form.sheet().StringGrid1.cell(k, 0));
+  // As the view shows them (and a screen reader reads them).
+  auto* grid = form.findChild<window::GridView*>("StringGrid1");
+  for (int k = 1; k <= n; ++k) out << grid->model()->headerData(k, Qt::Horizontal, Qt::DisplayRole).toString();
   return out;
 }
 
@@ -238,6 +241,7 @@ class ModelWindowTest : public QObject {
   void aSheetTypedOverKeepsTodaysMethodAndItsHeaders();
   void loadProblemReadsLpAndMps();
   void pivotHereOnAModelAndTheSolveGoesOn();
+  void checkTableauComparesWithTheModelsTableau();
 };
 
 // --- "New problem…" -----------------------------------------------------------
@@ -446,6 +450,32 @@ void ModelWindowTest::pivotHereOnAModelAndTheSolveGoesOn() {
   QCOMPARE(boxes, (QStringList{"Steps (phase 1)", "Steps (phase 2)", "Steps (phase 2)", "Steps (phase 2)"}));
   QCOMPARE(listOf(form), (QStringList{"x[1]=4  x1", "x[5]=6  e1", "x[2]=6  x2"}));
   QVERIFY(form.findChild<QPushButton*>("Button5")->isEnabled());
+}
+
+void ModelWindowTest::checkTableauComparesWithTheModelsTableau() {
+  TForm1 form;
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  auto check = [&] { return boxTexts([&] { form.findChild<QAction*>("checkTableau")->trigger(); }); };
+  form.modelSession()->bigMAction()->trigger();
+  newProblem(form, kGreater);
+  QCOMPARE(pivotAt(form, 1, 1), QStringList{"Pivot on row 1, x1: the method's own choice."});
+  QCOMPARE(check(), QStringList{"All 28 cells are right."});
+  // A typed a + bM with a wrong M part, and one written another way that is right.
+  sheet::Sheet& s = form.sheet();
+  s.StringGrid3.setCell(2, 0, "5 + 3M");
+  s.StringGrid3.setCell(3, 0, "-3-3M");
+  form.findChild<window::Teaching*>()->recordTyping();
+  QCOMPARE(check(), QStringList{"1 of 28 cells differ from the tableau in this basis."});
+  // Two-phase: phase 1's own row is what the check compares with.
+  form.modelSession()->twoPhaseAction()->trigger();
+  newProblem(form, kGreater);
+  QCOMPARE(pivotAt(form, 1, 1), QStringList{"Pivot on row 1, x1: the method's own choice."});
+  s.StringGrid3.setCell(2, 0, "5");  // z's entry, not w's
+  form.findChild<window::Teaching*>()->recordTyping();
+  QCOMPARE(check(), QStringList{"1 of 28 cells differ from the tableau in this basis."});
+  // The undo history holds the user's changes only: load, pivot, typing.
+  QCOMPARE(form.findChild<window::Teaching*>()->undoStack()->count(), 6);
 }
 
 QTEST_MAIN(ModelWindowTest)

@@ -420,6 +420,7 @@ void TForm1::loadPath(const std::string& path) {
     return;
   }
   teaching_->load([&] { problem_file::loadIntoSheet(path, tableau_, sheet_, separator_); });
+  modelSession_->forget();
 }
 
 void TForm1::Button3Click() {
@@ -428,6 +429,7 @@ void TForm1::Button3Click() {
     Button5->setEnabled(true);
     return;
   }
+  modelSession_->forget();
   StepDialogs dialogs(*this);
   tableau::WorkedSolution record;
   tableau::SolveHooks hooks;
@@ -455,10 +457,12 @@ void TForm1::openFile(const std::string& path) {
 }
 
 void TForm1::Button4Click() {
+  modelSession_->forget();
   teaching_->change("clear", [this] { sheet::Button4Click(sheet_); });
 }
 
 void TForm1::UpDownRClick() {
+  modelSession_->forget();
   teaching_->change("size change", [this] {
     sheet::ChangeMatrix(sheet_, static_cast<std::uint8_t>(sheet_.UpDownR.position()),
                         static_cast<std::uint8_t>(sheet_.UpDownS.position()));

@@ -11,6 +11,8 @@
 #include "problem_writer/save.h"
 #include "tableau/display.h"
 #include "window/form.h"
+#include "window/grid_model.h"
+#include "window/grid_view.h"
 #include "window/new_problem_dialog.h"
 #include "window/teaching.h"
 
@@ -70,6 +72,7 @@ void ModelSession::open(const model::StandardForm& form) {
     form_.sheet_.Memo1.clear();
     kept_ = p;
     shown_.clear();
+    active_ = true;
     writeHeaders(true);
     shown_.push_back(Shown{teach::capture(form_.sheet_), std::nullopt, {}, false});
   });
@@ -105,17 +108,43 @@ bool ModelSession::sheetIsKept() const {
 }
 
 void ModelSession::writeHeaders(bool names) {
-  sheet::TextGrid& grid = form_.sheet_.StringGrid1;
-  for (int k = 1; k <= sheet::kMaxSize; ++k) {
-    const std::string header =
-        names && kept_ && k <= kept_->numS ? lp::variableName(*kept_, k) : "x" + std::to_string(k);
-    if (grid.cell(k, 0) != header) grid.setCell(k, 0, header);
+  // Shown by the view only: the sheet's own header row, and so its undo
+  // history, stays x0 ... x20.
+  QStringList headers;
+  if (names && kept_) {
+    headers << QString();
+    for (int k = 1; k <= kept_->numS; ++k) headers << QString::fromStdString(lp::variableName(*kept_, k));
   }
+  static_cast<GridModel*>(form_.StringGrid1->model())->setHeaderNames(headers);
+}
+
+bool ModelSession::sheetIsModels() const {
+  if (!kept_ || shown_.empty()) return false;
+  if (shownNow()) return true;
+  const auto& last = shown_.back();
+  return active_ && form_.sheet_.UpDownR.position() == last.sheet.UpDownR.position &&
+         form_.sheet_.UpDownS.position() == last.sheet.UpDownS.position;
 }
 
 void ModelSession::syncHeaders() {
   if (!kept_) return;
-  writeHeaders(sheetIsKept());
+  if (shownNow()) active_ = true;  // an undo or redo back to one of them
+  writeHeaders(sheetIsModels());
+}
+
+void ModelSession::forget() {
+  if (!kept_) return;
+  active_ = false;
+  writeHeaders(false);
+}
+
+std::optional<tableau::ExactTableau> ModelSession::checkReference() const {
+  if (!sheetIsModels()) return std::nullopt;
+  if (const Shown* now = shownNow(); now && now->tableau) return now->tableau;
+  for (auto s = shown_.rbegin(); s != shown_.rend(); ++s) {
+    if (s->tableau) return s->tableau;
+  }
+  return tableau::artificialStart(*kept_, method_);
 }
 
 void ModelSession::show(const tableau::ExactTableau& t) {
@@ -196,7 +225,10 @@ bool ModelSession::solve(tableau::WorkedSolution& record) {
 }
 
 bool ModelSession::pivotHere(int row, int col) {
-  if (!sheetIsKept()) return false;
+  if (!sheetIsKept()) {
+    forget();  // the sheet's own pivot follows
+    return false;
+  }
   const lp::Program p = *kept_;
   Shown from = start();
   tableau::ExactTableau t = *from.tableau;

@@ -30,6 +30,9 @@
 // - "Save input" of a kept model with artificials writes .lp or .mps only
 //   (the feasible set without the artificials); the problem file, which
 //   would state the artificials as plain variables, is refused.
+// - "Check tableau" compares a tableau typed over one of the model's with the
+//   model's exact tableau in the typed basis (teach::checkTableau), its
+//   objective row read as a + bM for Big M.
 // Once the sheet shows anything else, the headers are x1 ... xn again.
 #pragma once
 
@@ -74,9 +77,16 @@ class ModelSession : public QObject {
   // "Simplex method" on the kept model; false (nothing done) when the sheet
   // is not the kept model's. `record` gets the worked solution.
   bool solve(tableau::WorkedSolution& record);
-  // The headers: the model's names while the sheet shows what this wrote,
-  // else x1 ... xn.
+  // The headers: the model's names while the sheet is the model's (it shows
+  // what this wrote, or was typed over that and keeps its size, with no
+  // other problem shown since), else x1 ... xn.
   void syncHeaders();
+  // Another problem takes the sheet (a load, a size change, "clear", a solve
+  // or pivot of a typed sheet): the headers go back to x1 ... xn.
+  void forget();
+  // What "Check tableau" compares with while the sheet is the model's: its
+  // last tableau shown (phase 1's row, the M parts), else nothing.
+  [[nodiscard]] std::optional<tableau::ExactTableau> checkReference() const;
   // "Save input" while the sheet states a kept model with artificials: the
   // problem file cannot mark them, so only .lp and .mps take it, written
   // without them (model::withoutArtificials); false (nothing done) for any
@@ -102,6 +112,7 @@ class ModelSession : public QObject {
   // Where a solve or a pivot starts: the tableau shown, or the model's start.
   [[nodiscard]] Shown start() const;
   [[nodiscard]] bool sheetIsKept() const;
+  [[nodiscard]] bool sheetIsModels() const;
   void show(const tableau::ExactTableau& t);
   void writeHeaders(bool names);
 
@@ -114,6 +125,7 @@ class ModelSession : public QObject {
   QString lastText_;
   std::optional<lp::Program> kept_;
   std::vector<Shown> shown_;  // every sheet this wrote for the kept model
+  bool active_ = false;       // no other problem shown since the last of them
 };
 
 }  // namespace window

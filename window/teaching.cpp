@@ -479,7 +479,8 @@ void Teaching::checkTableau() {
   form_.run([this] {
     flushTyping();
     const teach::CurrentTableau& current = recorded_.snap.current;
-    std::optional<tableau::ExactTableau> last = current.shown;
+    std::optional<tableau::ExactTableau> last = form_.modelSession()->checkReference();  // a model's
+    if (!last) last = current.shown;
     if (!last) last = teach::currentTableau(current, form_.sheet_, dialogs(), form_.separator_);
     if (!last) return;
     const teach::CheckResult result = teach::checkTableau(*last, form_.sheet_, form_.separator_);
