@@ -242,6 +242,7 @@ class ModelWindowTest : public QObject {
   void loadProblemReadsLpAndMps();
   void pivotHereOnAModelAndTheSolveGoesOn();
   void checkTableauComparesWithTheModelsTableau();
+  void aRedundantRowLeavesTheGrids();
 };
 
 // --- "New problem…" -----------------------------------------------------------
@@ -476,6 +477,22 @@ void ModelWindowTest::checkTableauComparesWithTheModelsTableau() {
   QCOMPARE(check(), QStringList{"1 of 28 cells differ from the tableau in this basis."});
   // The undo history holds the user's changes only: load, pivot, typing.
   QCOMPARE(form.findChild<window::Teaching*>()->undoStack()->count(), 6);
+}
+
+void ModelWindowTest::aRedundantRowLeavesTheGrids() {
+  TForm1 form;
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  newProblem(form, "min z = x1 + 2x2\nx1 + x2 = 4\n2x1 + 2x2 = 8\nx1 <= 3\n");
+  QCOMPARE(form.sheet().UpDownR.position(), 3);
+  int rowsAtLastBox = 0;
+  boxTexts([&] { form.findChild<QPushButton*>("Button3")->click(); },
+           [&] { rowsAtLastBox = form.sheet().UpDownR.position(); });
+  QCOMPARE(rowsAtLastBox, 2);
+  QCOMPARE(form.sheet().UpDownR.position(), 2);
+  QCOMPARE(QString::fromStdString(form.sheet().Edit1.text()), QString("5"));
+  QCOMPARE(listOf(form).size(), 2);
+  QVERIFY(form.sheet().StringGrid2.cell(0, 3).empty());
 }
 
 QTEST_MAIN(ModelWindowTest)
