@@ -22,6 +22,7 @@
 
 #include "core/error.h"
 #include "window/form.h"
+#include "window/grid_model.h"
 #include "window/grid_view.h"
 #include "window/model_session.h"
 #include "window/new_problem_dialog.h"
@@ -243,6 +244,7 @@ class ModelWindowTest : public QObject {
   void pivotHereOnAModelAndTheSolveGoesOn();
   void checkTableauComparesWithTheModelsTableau();
   void aRedundantRowLeavesTheGrids();
+  void noFeasiblePointMarksTheArtificialsRows();
 };
 
 // --- "New problem…" -----------------------------------------------------------
@@ -493,6 +495,22 @@ void ModelWindowTest::aRedundantRowLeavesTheGrids() {
   QCOMPARE(QString::fromStdString(form.sheet().Edit1.text()), QString("5"));
   QCOMPARE(listOf(form).size(), 2);
   QVERIFY(form.sheet().StringGrid2.cell(0, 3).empty());
+}
+
+void ModelWindowTest::noFeasiblePointMarksTheArtificialsRows() {
+  TForm1 form;
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  newProblem(form, "min z = x1 + x2\nx1 + x2 >= 4\nx1 <= 2\nx2 <= 1\n");
+  boxTexts([&] { form.findChild<QPushButton*>("Button3")->click(); });
+  QCOMPARE(listOf(form), QStringList{"No optimal solution"});
+  auto* basis = static_cast<window::GridModel*>(form.findChild<window::GridView*>("StringGrid2")->model());
+  // a1 stays basic in row 1, the row of x1 + x2 >= 4.
+  QCOMPARE(QString::fromStdString(form.sheet().StringGrid2.cell(0, 1)), QString("6"));
+  QCOMPARE(basis->mark(0, 1), window::Mark::Key);
+  QCOMPARE(basis->mark(0, 2), window::Mark::None);
+  QCOMPARE(basis->index(0, 0).data(Qt::AccessibleDescriptionRole).toString(),
+           QString("row of an artificial still positive: no feasible point"));
 }
 
 QTEST_MAIN(ModelWindowTest)

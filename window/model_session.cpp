@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QSettings>
+#include <algorithm>
 
 #include "model/standard_form.h"
 #include "number_text/big_m.h"
@@ -221,7 +222,28 @@ bool ModelSession::solve(tableau::WorkedSolution& record) {
     }
     shown_.push_back(Shown{teach::capture(form_.sheet_), t, record, true});
   });
+  markProof(record);
   return true;
+}
+
+void ModelSession::markProof(const tableau::WorkedSolution& record) {
+  if (record.outcome.verdict == lp::Verdict::Unbounded) {
+    form_.markProof(record.outcome);
+    return;
+  }
+  if (record.outcome.verdict != lp::Verdict::Infeasible || record.tableaux.empty()) return;
+  // The proof: the rows whose artificial is still positive.
+  const tableau::ExactTableau& t = record.tableaux.back();
+  const std::vector<int> positive = tableau::positiveArtificials(t, record.program);
+  const QString why = "row of an artificial still positive: no feasible point";
+  for (int i = 1; i <= t.numR; ++i) {
+    if (std::find(positive.begin(), positive.end(), t.basis[i]) == positive.end()) continue;
+    for (int j = 1; j <= t.numS; ++j) {
+      static_cast<GridModel*>(form_.StringGrid1->model())->setMark(j, i, Mark::Line, why);
+    }
+    static_cast<GridModel*>(form_.StringGrid2->model())->setMark(0, i, Mark::Key, why);
+    static_cast<GridModel*>(form_.StringGrid4->model())->setMark(0, i, Mark::Line, why);
+  }
 }
 
 bool ModelSession::pivotHere(int row, int col) {

@@ -115,6 +115,9 @@ class ModelSession : public QObject {
   [[nodiscard]] bool sheetIsModels() const;
   void show(const tableau::ExactTableau& t);
   void writeHeaders(bool names);
+  // After "No optimal solution": the rows of the artificials still positive,
+  // or the unbounded column, marked as the sheet's proofs are.
+  void markProof(const tableau::WorkedSolution& record);
 
   TForm1& form_;
   QAction* newProblem_;
