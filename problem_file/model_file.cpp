@@ -69,7 +69,11 @@ FileFormat formatOf(std::string_view fileName, std::string_view text) {
   return FileFormat::ProblemFile;
 }
 
-std::string readTextFile(const std::string& path) {
+namespace {
+
+// At most `limit` bytes of the file; with `refuseLonger`, a longer file is
+// an error instead of being cut there.
+std::string readFile(const std::string& path, std::size_t limit, bool refuseLonger) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) throw core::Error(ioErrorText(errno));
   struct stat info {};
@@ -91,14 +95,20 @@ std::string readTextFile(const std::string& path) {
     }
     if (n == 0) break;
     text.append(buffer, static_cast<std::size_t>(n));
-    if (text.size() > kMaxModelFile) {
+    if (text.size() > limit) {
       ::close(fd);
-      throw core::Error("The file is larger than 4 MiB");
+      if (refuseLonger) throw core::Error("The file is larger than 4 MiB");
+      text.resize(limit);
+      return text;
     }
   }
   ::close(fd);
   return text;
 }
+
+}  // namespace
+
+std::string readTextFile(const std::string& path) { return readFile(path, kMaxModelFile, true); }
 
 model::Model parseModel(std::string_view text, FileFormat format) {
   switch (format) {
@@ -111,10 +121,11 @@ model::Model parseModel(std::string_view text, FileFormat format) {
 }
 
 std::optional<model::Model> readModel(const std::string& path) {
-  const std::string text = readTextFile(path);
-  const FileFormat format = formatOf(path, text);
+  // The first lines tell the format; a problem file is left to its own
+  // reader, whatever its length.
+  const FileFormat format = formatOf(path, readFile(path, 64u << 10, false));
   if (format == FileFormat::ProblemFile) return std::nullopt;
-  return parseModel(text, format);
+  return parseModel(readTextFile(path), format);
 }
 
 }  // namespace problem_file

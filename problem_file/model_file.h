@@ -29,7 +29,9 @@ enum class FileFormat { ProblemFile, Textbook, Lp, Mps };
 // "The file is larger than 4 MiB").
 [[nodiscard]] std::string readTextFile(const std::string& path);
 
-// The model a file holds, or nothing when it is in the problem file format.
+// The model a file holds, or nothing when it is in the problem file format
+// (told by its first 64 KiB, so that a problem file of any length goes to
+// its own reader).
 // Throws model::ParseError or core::Error as its reader does.
 [[nodiscard]] std::optional<model::Model> readModel(const std::string& path);
 

@@ -622,6 +622,21 @@ TEST_F(Exact, OurOwnExportsLoadBackAsTheSameProblem) {
   EXPECT_TRUE(m.maximise);
 }
 
+TEST_F(Exact, ALongProblemFileIsLeftToItsOwnReader) {
+  // Whatever follows the basis is ignored by the problem file's reader.
+  std::string text = "max\n2 4\n3 2 0 0 0\n1 1 1 0 4\n2 1 0 1 6\n3 4\n";
+  text += std::string(5u << 20, ' ');
+  const std::string file = write("long.txt", text);
+  EXPECT_FALSE(problem_file::readModel(file));
+  const std::string model = write("long.lp", "Maximize\n z: x\nSubject To\n c: x <= 1\nEnd\n" + std::string(5u << 20, ' '));
+  try {
+    (void)problem_file::readModel(model);
+    ADD_FAILURE() << "no error";
+  } catch (const core::Error& e) {
+    EXPECT_EQ(e.message(), "The file is larger than 4 MiB");
+  }
+}
+
 TEST(LpReader, ErrorsAndRefusals) {
   const struct {
     const char* text;
