@@ -6,6 +6,8 @@
 #include "core/user_dialogs.h"
 #include "graph/picture.h"
 #include "graph/svg.h"
+#include "model/standard_form.h"
+#include "problem_file/model_file.h"
 #include "problem_file/loader.h"
 #include "problem_file/sheet_reader.h"
 #include "problem_writer/atomic_file.h"
@@ -56,17 +58,39 @@ void loadSheet(const std::string& file, sheet::Sheet& sheet, tableau::Tableau& t
   problem_file::loadIntoSheet(file, t, sheet, kSeparator);
 }
 
-int steps(const Options& o, std::ostream& out) {
-  sheet::Sheet sheet;
-  tableau::Tableau t;
-  loadSheet(o.file, sheet, t);
-  CollectingDialogs dialogs;
+// The worked solution of a model: its standard form, solved by the method
+// for artificial variables and the rule that `o` names.
+tableau::WorkedSolution solveModel(const model::Model& m, const Options& o) {
   tableau::WorkedSolution record;
-  tableau::SolveHooks hooks;
-  hooks.record = &record;
-  tableau::Button3Click(t, sheet, dialogs, kSeparator, hooks);
-  if (t.inputError) {
-    throw core::Error(dialogs.messages.empty() ? "The basis is incomplete" : dialogs.messages.front());
+  record.program = model::standardForm(m).program;
+  tableau::ExactTableau t = tableau::artificialStart(record.program, o.artificial);
+  record.tableaux.push_back(t);
+  record.outcome = tableau::solveArtificial(
+      t, record.program,
+      [&](const lp::Step& step, const tableau::ExactTableau& after) {
+        record.steps.push_back(step);
+        record.tableaux.push_back(after);
+      },
+      o.rule);
+  return record;
+}
+
+int steps(const Options& o, std::ostream& out) {
+  tableau::WorkedSolution record;
+  if (const auto m = problem_file::readModel(o.file)) {
+    record = solveModel(*m, o);
+  } else {
+    sheet::Sheet sheet;
+    tableau::Tableau t;
+    loadSheet(o.file, sheet, t);
+    t.pricing = o.rule;
+    CollectingDialogs dialogs;
+    tableau::SolveHooks hooks;
+    hooks.record = &record;
+    tableau::Button3Click(t, sheet, dialogs, kSeparator, hooks);
+    if (t.inputError) {
+      throw core::Error(dialogs.messages.empty() ? "The basis is incomplete" : dialogs.messages.front());
+    }
   }
   const auto format = o.format       ? *o.format
                       : !o.output.empty() ? problem_writer::solutionFormatFor(o.output)
@@ -104,6 +128,19 @@ int graphFile(const Options& o) {
 }
 
 int exportFile(const Options& o) {
+  if (const auto m = problem_file::readModel(o.file)) {
+    const lp::Program p = model::standardForm(*m).program;
+    if (problem_writer::problemFormatFor(o.output) != problem_writer::ProblemFormat::LoadFormat) {
+      // The solver formats state the feasible set without the artificials.
+      problem_writer::saveProblem(o.output, model::withoutArtificials(p));
+    } else if (!p.artificials.empty()) {
+      throw core::Error("The standard form has artificial variables, which the problem file cannot mark: "
+                        "export to .lp or .mps");
+    } else {
+      problem_writer::saveProblem(o.output, p);
+    }
+    return kOptimum;
+  }
   sheet::Sheet sheet;
   tableau::Tableau t;
   loadSheet(o.file, sheet, t);
@@ -115,7 +152,8 @@ int exportFile(const Options& o) {
 
 std::string helpText() {
   return "Usage: Simplex [FILE]\n"
-         "       Simplex --steps [--format tex|html|csv|txt] [--fractions] [--output OUT] FILE\n"
+         "       Simplex --steps [--format tex|html|csv|txt] [--fractions] [--output OUT]\n"
+         "               [--artificial two-phase|big-m] [--rule largest-coefficient|steepest-edge] FILE\n"
          "       Simplex --export OUT FILE\n"
          "       Simplex --graph OUT FILE\n"
          "       Simplex --help | --version\n"
@@ -123,7 +161,13 @@ std::string helpText() {
          "Works a linear program by the simplex method in tableau form.\n"
          "\n"
          "  FILE               start the window with the problem FILE loaded\n"
-         "  --steps FILE       solve FILE and print the worked solution (no window needed)\n"
+         "  --steps FILE       solve FILE and print the worked solution (no window needed);\n"
+         "                     FILE is a problem file, a textbook model (\"max z = 3x1 + 5x2\",\n"
+         "                     then one constraint a line), CPLEX LP (.lp) or MPS (.mps)\n"
+         "  --artificial METHOD  the artificial variables of a model's >= and = rows by\n"
+         "                     two-phase (the default) or big-m\n"
+         "  --rule RULE        the entering column: largest-coefficient (the default) or\n"
+         "                     steepest-edge\n"
          "  --format FORMAT    the worked solution as tex, html, csv or txt (plain text);\n"
          "                     without it, OUT's name picks (.tex, .html, .csv, else text)\n"
          "  --fractions        numbers in the fractions view (1/3) instead of decimals\n"
@@ -171,6 +215,28 @@ Options parseArguments(const std::vector<std::string>& args, bool toolkitHasTake
       if (!value(name)) return usage("--format needs tex, html, csv or txt");
       o.format = formatNamed(name);
       if (!o.format) return usage("unknown format '" + name + "': use tex, html, csv or txt");
+    } else if (a == "--artificial") {
+      std::string name;
+      if (!value(name)) return usage("--artificial needs two-phase or big-m");
+      if (name == "two-phase") {
+        o.artificial = tableau::ArtificialMethod::TwoPhase;
+      } else if (name == "big-m") {
+        o.artificial = tableau::ArtificialMethod::BigM;
+      } else {
+        return usage("unknown method '" + name + "': use two-phase or big-m");
+      }
+      o.methodGiven = true;
+    } else if (a == "--rule") {
+      std::string name;
+      if (!value(name)) return usage("--rule needs largest-coefficient or steepest-edge");
+      if (name == "largest-coefficient") {
+        o.rule = tableau::Pricing::LargestCoefficient;
+      } else if (name == "steepest-edge") {
+        o.rule = tableau::Pricing::SteepestEdge;
+      } else {
+        return usage("unknown rule '" + name + "': use largest-coefficient or steepest-edge");
+      }
+      o.methodGiven = true;
     } else if (a == "--output") {
       if (!value(o.output) || o.output.empty()) return usage("--output needs a file name");
     } else if (a == "--export") {
@@ -207,9 +273,11 @@ Options parseArguments(const std::vector<std::string>& args, bool toolkitHasTake
   if (o.mode == Mode::Window && (o.format || o.fractions || !o.output.empty())) {
     return usage("--format, --fractions and --output go with --steps");
   }
+  if (o.mode == Mode::Window && o.methodGiven) return usage("--artificial and --rule go with --steps");
   if (o.mode == Mode::Export && (o.format || o.fractions)) {
     return usage("--format and --fractions go with --steps");
   }
+  if (o.mode == Mode::Export && o.methodGiven) return usage("--artificial and --rule go with --steps");
   if (files.size() > 1) return usage("one problem file only");
   if (files.empty() && o.mode != Mode::Window) return usage("a problem file is needed");
   if (!files.empty()) o.file = files.front();

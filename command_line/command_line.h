@@ -2,8 +2,12 @@
 // toolkit and no display.
 //
 //   Simplex [FILE]                       the window, with FILE loaded as "Load problem" would
-//   Simplex --steps [--format tex|html|csv|txt] [--fractions] [--output OUT] FILE
-//                                        loads, solves and prints the worked solution
+//   Simplex --steps [--format tex|html|csv|txt] [--fractions] [--output OUT]
+//           [--artificial two-phase|big-m] [--rule largest-coefficient|steepest-edge] FILE
+//                                        loads, solves and prints the worked solution;
+//                                        FILE is a problem file, a textbook model (a first
+//                                        word max or min followed by the objective), CPLEX
+//                                        LP or MPS (problem_file/model_file.h)
 //   Simplex --export OUT FILE            writes FILE in the format OUT's name picks
 //   Simplex --graph OUT FILE             solves FILE and writes its picture to OUT as SVG
 //                                        (a problem in two non-basic variables)
@@ -20,6 +24,7 @@
 #include <vector>
 
 #include "problem_writer/solution_formats.h"
+#include "tableau/artificial_simplex.h"
 
 namespace command_line {
 
@@ -31,6 +36,12 @@ struct Options {
   std::string output;                                     // --output OUT, --export OUT, --graph OUT; "" for standard output
   std::optional<problem_writer::SolutionFormat> format;   // --format; else OUT's name, else text
   bool fractions = false;                                 // --fractions
+  // --artificial: how a model's artificial variables are priced out.
+  tableau::ArtificialMethod artificial = tableau::ArtificialMethod::TwoPhase;
+  // --rule: the entering column of the primal steps (largest-coefficient,
+  // the textbook rule, unless told otherwise).
+  tableau::Pricing rule = tableau::Pricing::LargestCoefficient;
+  bool methodGiven = false;                               // --artificial or --rule given
   std::string usage;                                      // Mode::Usage: what is wrong
 };
 

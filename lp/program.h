@@ -11,6 +11,7 @@
 
 #include <gmpxx.h>
 
+#include <string>
 #include <vector>
 
 namespace lp {
@@ -26,7 +27,21 @@ struct Program {
   std::vector<Rational> b;               // numR right-hand sides
   Rational v;                            // the constant of the value box
   std::vector<int> basis;                // numR entries: basis[i - 1] is k of the xk basic in row i
+  // The variables' names where a model gave them ("x1", "s1", "e1", "a1"):
+  // empty, or numS entries. Empty means x1 ... x(numS).
+  std::vector<std::string> names;
+  // The artificial variables of a standard form (1 ... numS, ascending): the
+  // columns that the two-phase and Big-M methods price apart. Empty for a
+  // program stated on the sheet.
+  std::vector<int> artificials;
 };
+
+// The name of variable k (1 ... numS): its given name, else "x<k>".
+//   variableName(p, 3) -> "x3" (no names);  -> "s1" (names x1 x2 s1)
+[[nodiscard]] inline std::string variableName(const Program& p, int k) {
+  if (k >= 1 && static_cast<std::size_t>(k) <= p.names.size()) return p.names[k - 1];
+  return "x" + std::to_string(k);
+}
 
 enum class Verdict {
   Optimal,
@@ -38,7 +53,9 @@ enum class Verdict {
 struct Outcome {
   Verdict verdict = Verdict::Optimal;
   int column = 0;         // Unbounded: the proving column (1 ... numS)
-  std::vector<int> rows;  // Infeasible: the proving rows (1 ... numR)
+  std::vector<int> rows;  // Infeasible: the proving rows (1 ... numR); empty after
+                          // artificial variables, where the proof is the artificials
+                          // still positive in the final tableau
 };
 
 // Which rule chose a step.
@@ -48,6 +65,11 @@ enum class StepKind {
   PhaseOne,   // restores feasibility
   Primal,     // primal simplex
   User,       // a pivot the user chose
+  // The artificial-variable methods (two-phase, Big M):
+  ArtificialOut,  // end of phase 1: an artificial basic at zero leaves on a non-zero entry
+  Redundant,      // end of phase 1: a row that is zero outside the artificials is dropped;
+                  // `row` is the row dropped, no pivot is made
+  PhaseTwo,       // the problem's own objective row replaces the phase-1 row; no pivot
 };
 
 // One pivot, as the solve reports it.
@@ -61,6 +83,7 @@ struct Step {
                      // basic variable moves to `row`, 0 otherwise
   bool bland = false;  // chosen by Bland's rule: the rule's own choice had a
                        // ratio of zero (a degenerate step)
+  int phase = 0;     // two-phase method: 1 or 2; 0 for every other method
 };
 
 }  // namespace lp

@@ -10,8 +10,10 @@
 #include "graph/picture.h"
 #include "graph/svg.h"
 #include "graph/tikz.h"
+#include "number_text/big_m.h"
 #include "number_text/exact_text.h"
 #include "number_text/number_text.h"
+#include "tableau/artificial_simplex.h"
 #include "teach/sensitivity.h"
 #include "teach/step_text.h"
 
@@ -34,7 +36,8 @@ std::string numberText(const lp::Rational& x, bool fractions) {
                    : number_text::floatToText(number_text::nearestDouble(x), ".");
 }
 
-std::string variable(int k) { return "x" + std::to_string(k); }
+// A model's names where it has them ("s1", "a2"), else x1 ... xn.
+std::string variable(const lp::Program& p, int k) { return lp::variableName(p, k); }
 
 // What the writers share: the texts of the document, format-free.
 struct Table {
@@ -43,7 +46,17 @@ struct Table {
   std::vector<std::string> labels;              // "z", "x3", ...
   int pivotRow = -1;                            // in `rows`; -1 for none
   int pivotCol = -1;                            // 1 ... numS; -1 for none
+  std::vector<lp::Rational> big;                // Big M: the M parts of rows[0]; else empty
 };
+
+// The text of cell (i, j) of `t`: a + bM in row 0 of a Big-M tableau.
+template <typename Number>
+std::string cellText(const Table& t, std::size_t i, std::size_t j, const Number& number, bool fractions) {
+  if (i == 0 && !t.big.empty() && t.big[j] != 0) {
+    return number_text::bigMText(number_text::BigM(t.rows[0][j], t.big[j]), fractions, ".");
+  }
+  return number(t.rows[i][j]);
+}
 
 struct Section {
   std::string title;  // "Tableau 1: after step 1"
@@ -58,14 +71,26 @@ const char* kindText(lp::StepKind kind) {
     case lp::StepKind::PhaseOne: return "phase one";
     case lp::StepKind::Primal: return "primal simplex";
     case lp::StepKind::User: return "chosen by the user";
+    case lp::StepKind::ArtificialOut: return "an artificial at zero leaves";
+    case lp::StepKind::Redundant: return "a redundant row";
+    case lp::StepKind::PhaseTwo: return "the phase-2 objective";
   }
   return "";
 }
 
 // `before` is the tableau the step pivots on.
-std::string stepNote(const lp::Step& s, const ExactTableau& before) {
+std::string stepNote(const lp::Program& p, const lp::Step& s, const ExactTableau& before) {
+  const std::string phase = s.phase ? "phase " + std::to_string(s.phase) + ", " : "";
+  if (s.kind == lp::StepKind::Redundant) {
+    return "Row " + std::to_string(s.row) + " is redundant (" + phase +
+           "its entries outside the artificial columns are all zero): it is dropped";
+  }
+  if (s.kind == lp::StepKind::PhaseTwo) {
+    return "Phase 2 starts: the objective row of z, priced in the current basis, replaces the phase-1 row";
+  }
+  auto variable = [&](int k) { return problem_writer::variable(p, k); };
   std::string note = "Pivot in row " + std::to_string(s.row) + ", column " + variable(s.col) +
-                     " (" + kindText(s.kind) + "): ";
+                     " (" + phase + kindText(s.kind) + "): ";
   // A canonical step on a variable's own row changes no basic variable.
   if (s.entering == s.leaving && s.swapWith == 0) {
     return note + "the column of " + variable(s.col) + " becomes a unit column";
@@ -85,7 +110,23 @@ std::string stepNote(const lp::Step& s, const ExactTableau& before) {
   return note;
 }
 
-std::string verdictNote(const lp::Outcome& o) {
+std::string verdictNote(const WorkedSolution& ws) {
+  const lp::Outcome& o = ws.outcome;
+  auto variable = [&](int k) { return problem_writer::variable(ws.program, k); };
+  const std::vector<int> artificials =
+      o.verdict == lp::Verdict::Infeasible && o.rows.empty() && !ws.tableaux.empty()
+          ? tableau::positiveArtificials(ws.tableaux.back(), ws.program)
+          : std::vector<int>{};
+  if (!artificials.empty()) {
+    std::string names;
+    for (std::size_t k = 0; k < artificials.size(); ++k) {
+      names += (k ? (k + 1 == artificials.size() ? " and " : ", ") : "") + variable(artificials[k]);
+    }
+    const bool phaseOne = ws.tableaux.back().phase == 1;
+    return "No optimal solution: " + std::string(artificials.size() > 1 ? "the artificials " : "the artificial ") +
+           names + (artificials.size() > 1 ? " are" : " is") + " positive at the optimum of " +
+           (phaseOne ? "phase 1 (w > 0)" : "the Big-M problem") + ", so no feasible point exists";
+  }
   switch (o.verdict) {
     case lp::Verdict::Optimal: return "Optimal";
     case lp::Verdict::Unbounded:
@@ -104,15 +145,17 @@ std::string verdictNote(const lp::Outcome& o) {
   return "";
 }
 
-Table tableOf(const ExactTableau& t) {
+Table tableOf(const lp::Program& p, const ExactTableau& t) {
   Table table;
   table.header.push_back("Basis");
-  for (int j = 1; j <= t.numS; ++j) table.header.push_back(variable(j));
+  for (int j = 1; j <= t.numS; ++j) table.header.push_back(variable(p, j));
   table.header.push_back("b");
   for (int i = 0; i <= t.numR; ++i) {
-    table.labels.push_back(i == 0 ? "z" : variable(t.basis[i]));
+    // Phase 1 minimises w, the sum of the artificials.
+    table.labels.push_back(i == 0 ? (t.phase == 1 ? "w" : "z") : variable(p, t.basis[i]));
     table.rows.emplace_back(t.m[i].begin() + 1, t.m[i].end());
   }
+  if (!t.big.empty()) table.big.assign(t.big.begin() + 1, t.big.end());
   return table;
 }
 
@@ -122,13 +165,16 @@ std::vector<Section> sectionsOf(const WorkedSolution& ws) {
     Section s;
     s.title = "Tableau " + std::to_string(k) +
               (k == 0 ? ": the starting tableau" : ": after step " + std::to_string(k));
-    s.table = tableOf(ws.tableaux[k]);
+    s.table = tableOf(ws.program, ws.tableaux[k]);
     if (k < ws.steps.size()) {
-      s.note = stepNote(ws.steps[k], ws.tableaux[k]);
-      s.table.pivotRow = ws.steps[k].row;
-      s.table.pivotCol = ws.steps[k].col;
+      s.note = stepNote(ws.program, ws.steps[k], ws.tableaux[k]);
+      // A dropped row or a new objective row has no pivot to mark.
+      if (ws.steps[k].col != 0) {
+        s.table.pivotRow = ws.steps[k].row;
+        s.table.pivotCol = ws.steps[k].col;
+      }
     } else {
-      s.note = verdictNote(ws.outcome);
+      s.note = verdictNote(ws);
     }
     sections.push_back(std::move(s));
   }
@@ -193,6 +239,11 @@ std::vector<std::string> problemLines(const lp::Program& p, const Words& w) {
                     w.formula(formText(termsOf(p.A[i], 0, w.number), w) + " = " + w.number(p.b[i])));
   }
   lines.push_back(w.formula(w.variable(1) + ", " + w.dots + ", " + w.variable(p.numS) + " " + w.geq + " 0"));
+  if (!p.artificials.empty()) {
+    std::string artificials = "Artificial variables:";
+    for (const int a : p.artificials) artificials += " " + w.formula(w.variable(a));
+    lines.push_back(artificials);
+  }
   std::string basis = "Starting basis:";
   for (int i = 0; i < p.numR; ++i) basis += " " + w.formula(w.variable(p.basis[i]));
   lines.push_back(basis);
@@ -226,7 +277,7 @@ std::vector<std::string> outcomeLines(const WorkedSolution& ws, const Words& w) 
   if (x.empty()) {
     if (ws.outcome.verdict == lp::Verdict::Optimal) return {"No optimal solution"};  // nothing was solved
     return {"No optimal solution",
-            w.prose(verdictNote(ws.outcome).substr(std::string("No optimal solution: ").size()))};
+            w.prose(verdictNote(ws).substr(std::string("No optimal solution: ").size()))};
   }
   std::string values = "Optimal solution:";
   for (std::size_t j = 1; j < x.size(); ++j) {
@@ -239,6 +290,9 @@ std::vector<std::string> outcomeLines(const WorkedSolution& ws, const Words& w) 
 // solution".
 std::optional<teach::Sensitivity> sensitivityOf(const WorkedSolution& ws) {
   if (ws.outcome.verdict != lp::Verdict::Optimal || ws.tableaux.empty()) return std::nullopt;
+  // The ranges of a standard form with artificials would speak of columns
+  // that are not the model's; they are left out.
+  if (!ws.program.artificials.empty()) return std::nullopt;
   return teach::sensitivity(ws.program, ws.tableaux.back());
 }
 
@@ -263,7 +317,7 @@ Words plainWords(const WorkedSolution& ws, bool fractions) {
     if (text.rfind('-', 0) == 0) text.replace(0, 1, kMinusSign);
     return text;
   };
-  w.variable = variable;
+  w.variable = [&p = ws.program](int k) { return variable(p, k); };
   w.minus = kMinusSign;
   w.geq = ">=";
   w.dots = "...";
@@ -310,7 +364,7 @@ std::string plainText(const WorkedSolution& ws, bool fractions) {
     for (std::size_t i = 0; i < t.rows.size(); ++i) {
       std::vector<std::string> row{t.labels[i]};
       for (std::size_t j = 0; j < t.rows[i].size(); ++j) {
-        const std::string text = number(t.rows[i][j]);
+        const std::string text = cellText(t, i, j, number, fractions);
         const bool pivot = int(i) == t.pivotRow && int(j) + 1 == t.pivotCol;
         row.push_back(pivot ? "[" + text + "]" : " " + text + " ");
       }
@@ -368,12 +422,12 @@ std::string csvText(const WorkedSolution& ws, bool fractions) {
     out += "\r\n" + csvRow({s.title, s.note});
     const Table& t = s.table;
     if (t.pivotRow >= 0) {
-      out += csvRow({"Pivot", "row " + std::to_string(t.pivotRow), variable(t.pivotCol)});
+      out += csvRow({"Pivot", "row " + std::to_string(t.pivotRow), t.header[static_cast<std::size_t>(t.pivotCol)]});
     }
     out += csvRow(t.header);
     for (std::size_t i = 0; i < t.rows.size(); ++i) {
       std::vector<std::string> row{t.labels[i]};
-      for (const auto& x : t.rows[i]) row.push_back(number(x));
+      for (std::size_t j = 0; j < t.rows[i].size(); ++j) row.push_back(cellText(t, i, j, number, fractions));
       out += csvRow(row);
     }
   }
@@ -382,7 +436,7 @@ std::string csvText(const WorkedSolution& ws, bool fractions) {
   out += "\r\n" + csvRow({"Outcome"});
   if (const auto x = valuesOf(ws); !x.empty()) {
     out += csvRow({"Optimal solution"}) + csvRow({"Variable", "Value"});
-    for (std::size_t j = 1; j < x.size(); ++j) out += csvRow({variable(int(j)), number(x[j])});
+    for (std::size_t j = 1; j < x.size(); ++j) out += csvRow({variable(ws.program, int(j)), number(x[j])});
     out += csvRow({"z", number(x[0])});
   } else {
     for (const auto& line : outcomeLines(ws, words)) out += csvRow({line});
@@ -460,7 +514,7 @@ std::string htmlText(const WorkedSolution& ws, bool fractions) {
       for (std::size_t j = 0; j < t.rows[i].size(); ++j) {
         const bool pivot = int(i) == t.pivotRow && int(j) + 1 == t.pivotCol;
         out << (pivot ? "<td class=\"pivot\" title=\"pivot\">" : "<td>")
-            << escapeHtml(number(t.rows[i][j])) << "</td>";
+            << escapeHtml(cellText(t, i, j, number, fractions)) << "</td>";
       }
       out << "</tr>\n";
     }
@@ -529,6 +583,15 @@ std::string texConvention(bool maximise) {
   return text;
 }
 
+// a + bM in math mode: "$3 - 2M$", "$-\frac{5}{2}M$".
+std::string texBigM(const lp::Rational& a, const lp::Rational& b, bool fractions) {
+  const bool negative = b < 0;
+  const lp::Rational magnitude = negative ? lp::Rational(-b) : b;
+  const std::string m = (magnitude == 1 ? std::string() : texNumber(numberText(magnitude, fractions))) + "M";
+  if (a == 0) return "$" + std::string(negative ? "-" : "") + m + "$";
+  return "$" + texNumber(numberText(a, fractions)) + (negative ? " - " : " + ") + m + "$";
+}
+
 // A note in words with its symbols in math: "x12" -> "$x_{12}$", and "z" and
 // "b" standing alone -> "$z$", "$b$". The notes hold nothing else that TeX
 // treats specially.
@@ -554,7 +617,16 @@ std::string texProse(const std::string& text) {
 Words texWords(const WorkedSolution& ws, bool fractions) {
   Words w;
   w.number = [fractions](const lp::Rational& x) { return texNumber(numberText(x, fractions)); };
-  w.variable = [](int k) { return "x_{" + std::to_string(k) + "}"; };
+  // A name's trailing digits as its index: "x_{12}", "s_{1}"; "\_" for "_".
+  w.variable = [&p = ws.program](int k) {
+    const std::string name = variable(p, k);
+    std::size_t digits = name.size();
+    while (digits > 0 && std::isdigit(static_cast<unsigned char>(name[digits - 1]))) --digits;
+    std::string stem;
+    for (std::size_t i = 0; i < digits; ++i) stem += name[i] == '_' ? std::string("\\_") : std::string(1, name[i]);
+    if (digits == name.size() || digits == 0) return "\\mathit{" + stem + name.substr(digits) + "}";
+    return (digits == 1 ? stem : "\\mathit{" + stem + "}") + "_{" + name.substr(digits) + "}";
+  };
   w.minus = "-";
   w.geq = "\\geq";
   w.dots = "\\ldots";
@@ -645,7 +717,9 @@ std::string texText(const WorkedSolution& ws, bool fractions) {
       rows << "\\entrystrut " << texProse(t.labels[i]);
       for (std::size_t j = 0; j < t.rows[i].size(); ++j) {
         const bool pivot = int(i) == t.pivotRow && int(j) + 1 == t.pivotCol;
-        rows << " & " << (pivot ? "\\fbox{" + number(t.rows[i][j]) + "}" : number(t.rows[i][j]));
+        const std::string cell = i == 0 && !t.big.empty() && t.big[j] != 0 ? texBigM(t.rows[0][j], t.big[j], fractions)
+                                                                        : number(t.rows[i][j]);
+        rows << " & " << (pivot ? "\\fbox{" + cell + "}" : cell);
       }
       rows << " \\\\\n" << (i == 0 ? "\\hline\n" : "");
     }

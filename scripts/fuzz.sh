@@ -11,7 +11,7 @@ scripts/deps.sh build fuzz
 seconds=${1:-600}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(problem_file number_text)
+[ ${#targets[@]} -gt 0 ] || targets=(problem_file number_text model)
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --target "${targets[@]/%/_fuzz}"
 for target in "${targets[@]}"; do

@@ -48,6 +48,18 @@ void pivot(ExactTableau& t, int row, int col, int swapWith, const StopFlag* stop
     if (j != col) nonZero.push_back(j);
   }
   lp::Rational product;
+  if (!t.big.empty() && sgn(t.big[col]) != 0) {
+    const lp::Rational f = t.big[col];
+    for (const int j : nonZero) {
+      mpq_mul(product.get_mpq_t(), f.get_mpq_t(), m[row][j].get_mpq_t());
+      if (j == last && t.maximise) {
+        t.big[j] += product;
+      } else {
+        t.big[j] -= product;
+      }
+    }
+    t.big[col] = 0;
+  }
   for (int i = 0; i <= t.numR; ++i) {
     if (i == row || sgn(m[i][col]) == 0) continue;
     checkStop(stop);

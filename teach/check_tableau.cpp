@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/error.h"
+#include "number_text/big_m.h"
 #include "number_text/exact_text.h"
 #include "number_text/number_text.h"
 #include "tableau/exact_simplex.h"
@@ -142,13 +143,21 @@ CheckResult checkTableau(const tableau::ExactTableau& lastShown, const sheet::Sh
       compare(sheet.StringGrid1.cell(j, i), want.m[i][j], {CheckedGrid::Coefficients, j, i});
     }
   }
-  for (int j = 1; j <= numS; ++j) {
-    compare(sheet.StringGrid3.cell(j, 0), want.m[0][j], {CheckedGrid::Objective, j, 0});
-  }
+  // A Big-M objective row: each part read as a number is, "3 - 2M".
+  auto compareRow0 = [&](const std::string& typed, int j, CellAt at) {
+    if (want.big.empty()) return compare(typed, want.m[0][j], at);
+    ++result.compared;
+    const auto parts = number_text::splitBigMText(typed);
+    const bool right = parts ? typedCellIsRight(parts->first, want.m[0][j], separator) &&
+                                   typedCellIsRight(parts->second, want.big[j], separator)
+                             : want.big[j] == 0 && typedCellIsRight(typed, want.m[0][j], separator);
+    if (!right) result.differing.push_back(at);
+  };
+  for (int j = 1; j <= numS; ++j) compareRow0(sheet.StringGrid3.cell(j, 0), j, {CheckedGrid::Objective, j, 0});
   for (int i = 1; i <= numR; ++i) {
     compare(sheet.StringGrid4.cell(0, i), want.m[i][last], {CheckedGrid::RightHandSides, 0, i});
   }
-  compare(sheet.Edit1.text(), want.m[0][last], {CheckedGrid::ValueBox, 0, 0});
+  compareRow0(sheet.Edit1.text(), last, {CheckedGrid::ValueBox, 0, 0});
 
   const std::string n = std::to_string(result.compared);
   result.message = result.differing.empty()

@@ -17,7 +17,10 @@
 // to 15 digits) is right as well, also where that differs in the last digit
 // from the entry rounded: "0.705882352941177" for 12/17, and so is the
 // fractions view's text of it ("3…", fractionViewText). An empty cell reads
-// as 0, as in the build; a text that is not a number is a wrong cell.
+// as 0, as in the build; a text that is not a number is a wrong cell. In
+// the objective row and the value box of a Big-M tableau (ExactTableau::big)
+// a cell reads as a + bM ("3 - 2M", "-M"; number_text::splitBigMText), right
+// when both parts are.
 #pragma once
 
 #include <string>

@@ -21,6 +21,9 @@ const char* kindText(lp::StepKind kind) {
     case lp::StepKind::PhaseOne: return "phase one";
     case lp::StepKind::Primal: return "primal simplex";
     case lp::StepKind::User: return "chosen by the user";
+    case lp::StepKind::ArtificialOut: return "an artificial variable leaves";
+    case lp::StepKind::Redundant: return "a redundant row is dropped";
+    case lp::StepKind::PhaseTwo: return "phase two begins";
   }
   return "";
 }
@@ -101,6 +104,15 @@ std::string stepDetails(const lp::Step& step, const tableau::ExactTableau& befor
       break;
     case lp::StepKind::User:
       out = "No ratio test: the user chose the pivot.";
+      break;
+    case lp::StepKind::ArtificialOut:
+      out = "No ratio test: an artificial variable still basic at zero leaves on a non-zero entry of its row.";
+      break;
+    case lp::StepKind::Redundant:
+      out = "No ratio test: the row is zero outside the artificial columns, so it is redundant.";
+      break;
+    case lp::StepKind::PhaseTwo:
+      out = "No ratio test: the problem's own objective row replaces the phase-one row.";
       break;
     case lp::StepKind::Dual: {
       const int row = step.row;

@@ -30,10 +30,12 @@
 #include <memory>
 
 #include "core/error.h"
+#include "model/standard_form.h"
 #include "problem_file/loader.h"
 #include "problem_file/text_reader.h"
 #include "window/help.h"
 #include "window/reading.h"
+#include "problem_file/model_file.h"
 #include "problem_writer/save.h"
 #include "window/long_work.h"
 #include "tableau/simplex.h"
@@ -41,6 +43,8 @@
 #include "window/after_first_frame.h"
 #include "window/grid_model.h"
 #include "window/grid_view.h"
+#include "window/model_session.h"
+#include "window/solve_settings.h"
 #include "window/message_box.h"
 #include "window/graph_control.h"
 #include "window/number_input.h"
@@ -144,6 +148,17 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   teaching_ = new Teaching(*this);
   new GraphControl(*this, *teaching_);  // "Graph", owned by the window
   bindReading();
+  solveSettings_ = new SolveSettings(this);
+  for (GridView* grid : {StringGrid1, StringGrid2, StringGrid3, StringGrid4}) grid->menu()->addSeparator();
+  addGridMenuAction(solveSettings_->largestCoefficientAction());
+  addGridMenuAction(solveSettings_->steepestEdgeAction());
+  modelSession_ = new ModelSession(*this);
+  addGridMenuAction(modelSession_->twoPhaseAction());
+  addGridMenuAction(modelSession_->bigMAction());
+  for (GridView* grid : {StringGrid1, StringGrid2, StringGrid3, StringGrid4}) grid->menu()->addSeparator();
+  addGridMenuAction(modelSession_->newProblemAction());
+  addAction(modelSession_->newProblemAction());  // Ctrl+N anywhere in the window
+  tableau_.pricing = solveSettings_->pricing();
   // The first control in the tab order takes the focus when the window
   // opens; its first entry is the current cell.
   StringGrid1->setCurrentIndex(StringGrid1->model()->index(0, 1));
@@ -403,11 +418,15 @@ void TForm1::run(const std::function<void()>& handler) {
     if (viewport && qobject_cast<QAbstractItemView*>(viewport->parentWidget())) focused->clearFocus();
   }
   clearMarks();
+  // The rule as the menu has it: an undo may have put back a tableau that
+  // was made under the other one.
+  if (solveSettings_) tableau_.pricing = solveSettings_->pricing();
   QString failure;
   BoxMore hint;
   std::optional<sheet::Entry> failedEntry;  // the entry whose text did not convert
   try {
     handler();
+    if (modelSession_) modelSession_->syncHeaders();
     closeIfAsked();
     return;
   } catch (const tableau::Cancelled&) {
@@ -427,6 +446,7 @@ void TForm1::run(const std::function<void()>& handler) {
   } catch (const std::exception& e) {
     failure = QString::fromStdString(core::errorDisplayText(e.what()));
   }
+  if (modelSession_) modelSession_->syncHeaders();
   showBox(this, BoxKind::Error, failure, hint);
   if (failedEntry) pointAt(*failedEntry);
 }
@@ -440,12 +460,31 @@ void TForm1::closeIfAsked() {
 void TForm1::FormCreate() { sheet::FormCreate(sheet_); }
 
 void TForm1::Button1Click() {
+  const auto path = askOpenFileName(problem_file::workingFolder());
+  if (path) loadPath(*path);
+}
+
+void TForm1::loadPath(const std::string& path) {
+  if (const auto model = problem_file::readModel(path)) {
+    const int before = teaching_->undoStack()->index();
+    modelSession_->open(model::standardForm(*model));
+    markLoaded(before);
+    return;
+  }
   const int before = teaching_->undoStack()->index();
-  teaching_->load([this] { return problem_file::Button1Click(tableau_, sheet_, *this, separator_); });
+  teaching_->load([&] { return std::optional(problem_file::loadIntoSheet(path, tableau_, sheet_, separator_)); });
+  modelSession_->forget();
   markLoaded(before);
 }
 
 void TForm1::Button3Click() {
+  if (tableau::WorkedSolution worked; modelSession_->solve(worked)) {
+    modelSolve_ = std::move(worked);
+    Button5->setEnabled(true);
+    return;
+  }
+  modelSession_->forget();
+  modelSolve_.reset();
   StepDialogs dialogs(*this);
   tableau::SolveHooks hooks;
   hooks.onStep = [&dialogs, this](const lp::Step& step, const tableau::Tableau&) {
@@ -465,6 +504,7 @@ void TForm1::Button2Click() {
   savingProblem_ = true;
   saveChosen_ = false;
   const auto done = qScopeGuard([this] { savingProblem_ = false; });
+  if (modelSession_->saveInput()) return;
   // A tableau of the problem the sheet came from saves that problem, not
   // the tableau read as one.
   if (const std::optional<lp::Program> kept = teaching_->programToSave()) {
@@ -479,22 +519,22 @@ void TForm1::Button2Click() {
 void TForm1::Button5Click() {
   if (const std::optional<tableau::WorkedSolution> solution = teaching_->solution()) {
     problem_writer::Button5Click(*solution, *this, teaching_->fractions());
+  } else if (modelSolve_ && Button5->isEnabled()) {
+    problem_writer::Button5Click(*modelSolve_, *this, teaching_->fractions());  // a model's solve
   }
 }
 
 void TForm1::openFile(const std::string& path) {
-  run([&] {
-    const int before = teaching_->undoStack()->index();
-    teaching_->load([&] { return std::optional(problem_file::loadIntoSheet(path, tableau_, sheet_, separator_)); });
-    markLoaded(before);
-  });
+  run([&] { loadPath(path); });
 }
 
 void TForm1::Button4Click() {
+  modelSession_->forget();
   teaching_->change("clear", [this] { sheet::Button4Click(sheet_); });
 }
 
 void TForm1::UpDownRClick() {
+  modelSession_->forget();
   // Inside a size change of the history (an arrow), or one of its own.
   auto resize = [this] {
     sheet::ChangeMatrix(sheet_, static_cast<std::uint8_t>(sheet_.UpDownR.position()),

@@ -43,6 +43,8 @@ struct Step;
 namespace window {
 
 class GridView;
+class ModelSession;
+class SolveSettings;
 class Teaching;
 class UpDown;
 
@@ -67,8 +69,8 @@ class TForm1 : public QWidget, private core::UserDialogs {
   void UpDownSClick();
   void Button5Click();  // "Save solution": the finished solve the sheet shows the end of
 
-  // Loads `path` as "Load problem" would after its dialog; an error shows in
-  // the error box.
+  // Loads `path` as "Load problem" would after its dialog (a problem file,
+  // or a textbook, LP or MPS model); an error shows in the error box.
   void openFile(const std::string& path);
 
   sheet::Sheet& sheet() { return sheet_; }
@@ -96,6 +98,10 @@ class TForm1 : public QWidget, private core::UserDialogs {
   [[nodiscard]] QMenu* gridMenu(QTableView* grid) const;
   // Adds `action` to the context menus of all four grids.
   void addGridMenuAction(QAction* action);
+  // The pivot rule and its menu items.
+  [[nodiscard]] SolveSettings* solveSettings() const { return solveSettings_; }
+  // The model typed in "New problem…" or loaded from a model file.
+  [[nodiscard]] ModelSession* modelSession() const { return modelSession_; }
 
   // Whether the sheet holds a change of the problem (typing, a paste, a
   // delete, a size, type or load undone or made) since the last load or
@@ -113,6 +119,10 @@ class TForm1 : public QWidget, private core::UserDialogs {
  private:
   struct StepDialogs;
   friend class Teaching;  // the teaching commands work on the sheet and the grids
+  friend class ModelSession;  // so does the solve of a model
+  // "Load problem" of `path`: a model file (textbook, LP, MPS) as a model,
+  // else the problem file.
+  void loadPath(const std::string& path);
 
   void showMessage(const std::string& text) override;
   std::optional<std::string> askOpenFileName(const std::string& initialFolder) override;
@@ -153,6 +163,9 @@ class TForm1 : public QWidget, private core::UserDialogs {
   bool closing_ = false;     // the closing question has been answered
   bool linking_ = false;  // a scroll bar is moving the others of its group
   Teaching* teaching_ = nullptr;  // undo, pivots, checks, sensitivity, fractions
+  SolveSettings* solveSettings_ = nullptr;  // the pivot rule
+  ModelSession* modelSession_ = nullptr;    // "New problem…" and the model's solve
+  std::optional<tableau::WorkedSolution> modelSolve_;  // the last solve of a model, for "Save solution"
 
   GridView* StringGrid1 = nullptr;
   GridView* StringGrid2 = nullptr;

@@ -104,9 +104,16 @@ Mark GridModel::mark(int col, int row) const {
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role != Qt::DisplayRole) return {};
   if (orientation == Qt::Horizontal && fixedHeaderRow_) {
+    if (section < headerNames_.size() && !headerNames_[section].isEmpty()) return headerNames_[section];
     return QString::fromStdString(grid_.cell(section, 0));
   }
   return {};
+}
+
+void GridModel::setHeaderNames(const QStringList& names) {
+  if (names == headerNames_) return;
+  headerNames_ = names;
+  if (columnCount() > 0) emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
 Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {

@@ -49,6 +49,10 @@ class GridModel : public QAbstractTableModel, private sheet::GridListener {
   void setMark(int col, int row, Mark mark, const QString& description);
   void clearMarks();
   [[nodiscard]] Mark mark(int col, int row) const;
+  // Column headers shown in place of the header row's texts (a model's
+  // names: "s1", "a1"); an empty list shows the texts again. The sheet's
+  // cells are not touched.
+  void setHeaderNames(const QStringList& names);
 
   // What a cell's tooltip says, for cell (col, row) in grid coordinates;
   // without one, the cell's text.
@@ -74,6 +78,7 @@ class GridModel : public QAbstractTableModel, private sheet::GridListener {
   sheet::TextGrid& grid_;
   bool fixedHeaderRow_;
   std::map<std::pair<int, int>, std::pair<Mark, QString>> marks_;  // (col, row)
+  QStringList headerNames_;  // [k] for column k; "" keeps the header row's text
   enum class Resize { None, InsertRows, RemoveRows, InsertCols, RemoveCols } resize_ = Resize::None;
   std::function<QString(int, int)> toolTip_;
   bool userEdit_ = false;  // setData is storing the user's text

@@ -25,6 +25,7 @@
 #include "window/grid_model.h"
 #include "window/grid_view.h"
 #include "window/long_work.h"
+#include "window/model_session.h"
 #include "window/sensitivity_dialog.h"
 
 namespace window {
@@ -482,6 +483,7 @@ void Teaching::load(const std::function<std::optional<lp::Program>()>& load) {
 void Teaching::change(const QString& name, const std::function<void()>& command) {
   flushTyping();
   const Point before = recorded_;
+  const std::vector<std::string> listBefore = form_.sheet_.Memo1.lines();
   auto finish = [&] {
     Point after = before;
     after.sheet = captured();
@@ -491,8 +493,9 @@ void Teaching::change(const QString& name, const std::function<void()>& command)
     after.listed = false;
     after.solved.reset();
     after.list.reset();
-    if (!form_.sheet_.Memo1.lines().empty()) {
-      // A change of size leaves no tableau for the list to belong to.
+    if (!form_.sheet_.Memo1.lines().empty() && form_.sheet_.Memo1.lines() == listBefore) {
+      // A change of size leaves no tableau for the list to belong to; a
+      // list the command wrote itself (a model's solve) is its own.
       form_.sheet_.Memo1.clear();
       after.sheet = captured();
     }
@@ -595,6 +598,7 @@ void Teaching::pivotHere() {
     if (!at.isValid()) return;
     const int row = at.row() + 1;
     const int col = at.column();
+    if (form_.modelSession()->pivotHere(row, col)) return;  // a model's tableau
     const Point before = recorded_;
     teach::SheetProblem problem = before.problem;
     tableau::Tableau work = form_.tableau_;
@@ -612,11 +616,13 @@ void Teaching::pivotHere() {
 void Teaching::checkTableau() {
   form_.run([this] {
     flushTyping();
-    // The kept problem's tableau (the last one shown of it, or its starting
-    // tableau after a load); for a sheet never built, the one it builds to.
+    // A model's tableau; else the kept problem's (the last one shown of it,
+    // or its starting tableau after a load); for a sheet never built, the
+    // one it builds to.
     const teach::SheetProblem& problem = recorded_.problem;
-    std::optional<tableau::ExactTableau> last;
-    if (problem.path) {
+    std::optional<tableau::ExactTableau> last = form_.modelSession()->checkReference();
+    if (last) {
+    } else if (problem.path) {
       last = problem.path->tableau;
     } else if (problem.kept) {
       last = tableau::startingTableau(*problem.kept);
