@@ -982,6 +982,32 @@ class TeachingWindowTest : public QObject {
     QVERIFY2(perPivot < oneSolve, qPrintable(QString("%1 bytes a pivot").arg(perPivot)));
   }
 
+  void theFirstBoxSaysWhenTheSheetIsReadAsANewProblem() {
+    TForm1 form;
+    showActive(form);
+    putWyndor(form);
+    solve(form);
+    window::GridView* grid = gridOf(form, "StringGrid1");
+    // One cell of the optimal tableau changed: the sheet is a new problem.
+    typeAt(grid, 0, 1, "5");
+    QStringList informative;
+    auto note = [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(window::openBox())) informative << box->informativeText();
+    };
+    solve(form, note);
+    QVERIFY(!informative.isEmpty());
+    QVERIFY2(informative.front().startsWith("The sheet is read as a new problem: 1 cell differs"),
+             qPrintable(informative.front()));
+    for (int k = 1; k < informative.size(); ++k) QVERIFY(!informative[k].contains("new problem"));
+    // A pivot after undoing back to the kept tableau: no note.
+    while (teachingOf(form)->problem().typedSince) press(grid, Qt::Key_Z, Qt::ControlModifier);
+    informative.clear();
+    goTo(grid, 0, 4);
+    answering([&] { QTest::keyClick(grid, Qt::Key_P, Qt::ControlModifier); }, note);
+    QCOMPARE(informative.size(), 1);
+    QVERIFY(!informative.front().contains("new problem"));
+  }
+
   void aLongNumberKeepsEveryDigitFromFileToFile() {
     QTemporaryDir folder;
     const QString path = folder.filePath("long.txt");

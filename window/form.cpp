@@ -421,6 +421,9 @@ void TForm1::run(const std::function<void()>& handler) {
   // The rule as the menu has it: an undo may have put back a tableau that
   // was made under the other one.
   if (solveSettings_) tableau_.pricing = solveSettings_->pricing();
+  // A note for the command's first box is the command's own.
+  nextInformative_.clear();
+  const auto noteGoes = qScopeGuard([this] { nextInformative_.clear(); });
   QString failure;
   BoxMore hint;
   std::optional<sheet::Entry> failedEntry;  // the entry whose text did not convert
@@ -558,6 +561,8 @@ void TForm1::showMessage(const std::string& text) {
   // the work; the work keeps the window from input meanwhile.
   BoxMore more;
   more.modeless = teaching_->runner()->running();
+  more.informative = nextInformative_;
+  nextInformative_.clear();
   showBox(this, BoxKind::Message, QString::fromStdString(text), more);
 }
 

@@ -157,6 +157,9 @@ class TForm1 : public QWidget, private core::UserDialogs {
   double scale_ = 1;
   bool placed_ = false;
   bool closeAsked_ = false;
+  // A line the next box adds before its own informative line (the sheet read
+  // as a new problem), once.
+  QString nextInformative_;
   int listWidth_ = -1;  // the list's width its lines were wrapped for
   bool fitPending_ = false;
   bool saveChosen_ = false;  // the last save dialog chose a file

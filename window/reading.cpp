@@ -71,7 +71,8 @@ void TForm1::showStepBox(const QString& text, const lp::Step& step, const QStrin
   QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
   const QRect area = screen->availableGeometry();
   BoxMore more;
-  more.informative = informative;
+  more.informative = nextInformative_.isEmpty() ? informative : nextInformative_ + '\n' + informative;
+  nextInformative_.clear();
   more.details = details;
   more.place = [area, row, column](QSize size) { return placeBox(area, size, row, column); };
   // Over long work the box leaves the window free to be closed, which ends

@@ -20,6 +20,7 @@
 #include "tableau/simplex.h"
 #include "teach/check_tableau.h"
 #include "teach/sensitivity.h"
+#include "teach/step_text.h"
 #include "teach/user_pivot.h"
 #include "window/form.h"
 #include "window/grid_model.h"
@@ -436,6 +437,16 @@ teach::Reading Teaching::reading() {
   return teach::readSheet(recorded_.problem, form_.sheet_, form_.separator_, &cache_);
 }
 
+void Teaching::noteNewProblem() {
+  // The sheet differs from the tableau of the problem kept: the first box
+  // of the command says that it reads the sheet as a new problem.
+  const teach::Reading r = reading();
+  form_.nextInformative_.clear();
+  if (r.holds == teach::SheetHolds::NewProblem && r.differing > 0) {
+    form_.nextInformative_ = QString::fromStdString(teach::newProblemLine(r.differing));
+  }
+}
+
 std::optional<tableau::WorkedSolution> Teaching::solution() const {
   const Point& p = recorded_;
   if (!p.listed || !p.solved || !p.problem.path || !p.problem.kept) return std::nullopt;
@@ -571,6 +582,7 @@ void Teaching::solve(core::UserDialogs& dialogs, tableau::SolveHooks hooks) {
     }
   };
   try {
+    noteNewProblem();
     teach::Button3Click(problem, form_.tableau_, form_.sheet_, dialogs, form_.separator_, hooks, &cache_);
   } catch (const tableau::Cancelled&) {
     // Cancelled before its first step the command changed nothing; after
@@ -604,6 +616,7 @@ void Teaching::pivotHere() {
     tableau::Tableau work = form_.tableau_;
     // Refused (a zero entry): the sheet and what the window keeps stay.
     const QString what = QString("Pivot on row %1, x%2 …").arg(row).arg(col);
+    noteNewProblem();
     const auto verdict = teach::pivotHere(problem, work, form_.sheet_, dialogs(), row, col,
                                           form_.separator_, fractions_, &cache_,
                                           runner_->start([what] { return what; }));

@@ -185,6 +185,7 @@ class Teaching : public QObject {
   // entries and its program only once, on its path and in its kept problem.
   [[nodiscard]] tableau::Tableau displayed(const Point& p) const;
   void trimHistory();
+  void noteNewProblem();
   core::UserDialogs& dialogs();
 
   TForm1& form_;
