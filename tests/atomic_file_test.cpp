@@ -301,7 +301,8 @@ TEST_F(Saving, AclsAttributesAndHardLinksStay) {
   // Each name, each by a user the ACL lets write.
   for (const auto& [name, saver] : {std::pair{"p.txt", kAnna}, std::pair{"q.txt", kBoris}}) {
     const std::string text = std::string("saved as ") + name;
-    EXPECT_EQ(inChild(saver, [&] { return save(at(name), text); }), "") << name;
+    const std::string target = at(name);
+    EXPECT_EQ(inChild(saver, [&] { return save(target, text); }), "") << name;
     for (const char* either : {"p.txt", "q.txt"}) {
       EXPECT_EQ(readFile(at(either)), text) << name;
       EXPECT_EQ(attribute(at(either), "system.posix_acl_access"), acl) << name;

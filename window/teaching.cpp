@@ -12,6 +12,7 @@
 #include <QSettings>
 #include <QUndoStack>
 #include <deque>
+#include <malloc.h>
 
 #include "core/error.h"
 #include "problem_file/loader.h"
@@ -71,33 +72,51 @@ QString pivotName(int row, int col) { return QString("pivot on row %1, x%2").arg
 
 // One entry of the history: the point before and after its change. Its
 // first redo() is the change itself, already made.
-// Roughly how many bytes a value holds: what a long session keeps in its
-// history is cell texts and exact numbers.
+// Roughly how many bytes a value holds, as the allocator gives them: what a
+// long session keeps in its history is cell texts and exact numbers, each
+// a block of its own with the allocator's header.
+constexpr std::size_t kBlockOverhead = 16;
+
+std::size_t blockOf(std::size_t bytes) { return (bytes + kBlockOverhead + 15) / 16 * 16; }
+
+std::size_t bytesOf(const std::string& text) {
+  return sizeof(text) + (text.capacity() > 15 ? blockOf(text.capacity() + 1) : 0);
+}
+
 std::size_t bytesOf(const lp::Rational& x) {
-  return sizeof(x) + (mpz_size(x.get_num_mpz_t()) + mpz_size(x.get_den_mpz_t())) * sizeof(mp_limb_t);
+  const auto limbs = [](mpz_srcptr z) {
+    return z->_mp_alloc > 0 ? blockOf(std::size_t(z->_mp_alloc) * sizeof(mp_limb_t)) : 0;
+  };
+  return sizeof(x) + limbs(x.get_num_mpz_t()) + limbs(x.get_den_mpz_t());
 }
 
 std::size_t bytesOf(const tableau::ExactTableau& t) {
-  std::size_t n = sizeof(t) + t.basis.size() * sizeof(int);
+  std::size_t n = sizeof(t) + blockOf(t.basis.capacity() * sizeof(int));
   for (const auto& row : t.m) {
-    for (const auto& x : row) n += bytesOf(x);
+    n += blockOf(row.capacity() * sizeof(lp::Rational));
+    for (const auto& x : row) n += bytesOf(x) - sizeof(x);
   }
   return n;
 }
 
 std::size_t bytesOf(const teach::SheetState& s) {
-  std::size_t n = sizeof(s);
+  std::size_t n = blockOf(sizeof(s));
   for (const teach::GridState* g : {&s.StringGrid1, &s.StringGrid2, &s.StringGrid3, &s.StringGrid4}) {
-    for (const auto& [at, text] : g->cells) n += 64 + text.capacity();  // a map node and its text
+    // A map node: its links and colour, the key, the text.
+    for (const auto& [at, text] : g->cells) n += blockOf(32 + sizeof(at) + sizeof(text)) + bytesOf(text) - sizeof(text);
   }
-  for (const auto& line : s.Memo1) n += sizeof(line) + line.capacity();
+  for (const auto& line : s.Memo1) n += bytesOf(line);
   return n;
 }
 
 std::size_t bytesOf(const tableau::Tableau& t) {
-  std::size_t n = sizeof(t) + t.basis.size();
-  for (const auto& row : t.matrix) n += row.size() * sizeof(double);
-  return n + bytesOf(t.exact);
+  std::size_t n = blockOf(sizeof(t)) + blockOf(t.basis.capacity());
+  for (const auto& row : t.matrix) n += blockOf(row.capacity() * sizeof(double));
+  n += bytesOf(t.exact);
+  for (const auto& row : t.program.A) {
+    for (const auto& x : row) n += bytesOf(x);
+  }
+  return n;
 }
 
 // One entry of the history: the point before and after its change. Its
@@ -138,7 +157,12 @@ class Teaching::Entry final : public QUndoCommand {
     const teach::Path& path = after_.problem.path;
     if (path && path != before_.problem.path) bytes_ += bytesOf(path->tableau);
     if (after_.list && after_.list != before_.list) {
-      for (const auto& line : *after_.list) bytes_ += sizeof(line) + line.capacity();
+      for (const auto& line : *after_.list) bytes_ += bytesOf(line);
+    }
+    if (after_.problem.kept && after_.problem.kept != before_.problem.kept) {
+      for (const auto& row : after_.problem.kept->A) {
+        for (const auto& x : row) bytes_ += bytesOf(x);
+      }
     }
   }
 
@@ -359,7 +383,8 @@ void Teaching::trimHistory() {
   // A push leaves no entry to redo, so the history is its entries up to the
   // current one. QUndoStack drops none but by a count set while it is
   // empty: beyond the bound the newest entries that fit are pushed anew.
-  if (stack_->index() != stack_->count() || historyBytes() <= historyLimit_) return;
+  const std::size_t before = historyBytes();
+  if (stack_->index() != stack_->count() || before <= historyLimit_) return;
   int first = stack_->count() - 1;  // the newest entry stays, whatever it holds
   std::size_t kept = static_cast<const Entry*>(stack_->command(first))->bytes();
   while (first > 0) {
@@ -375,6 +400,13 @@ void Teaching::trimHistory() {
   stack_->clear();
   for (Entry* entry : newest) stack_->push(entry);  // a first redo() changes nothing
   mergeOpen_ = merging;
+  // What the dropped entries held goes back to the system, not only to the
+  // allocator's free lists, once enough of it has gathered.
+  dropped_ += before - kept;
+  if (dropped_ > (std::size_t{8} << 20)) {
+    dropped_ = 0;
+    ::malloc_trim(0);
+  }
 }
 
 tableau::Tableau Teaching::displayed(const Point& p) const {

@@ -194,6 +194,7 @@ class Teaching : public QObject {
   Point recorded_;        // the sheet as the history's current point left it
   teach::TableauCache cache_;  // the kept problem's tableau in the basis last typed
   std::size_t historyLimit_ = std::size_t{64} << 20;
+  std::size_t dropped_ = 0;  // bytes of dropped entries since memory was last given back
   int stepNumber_ = 0;
   teach::Path stepBefore_;
   bool pending_ = false;  // typing waits to be recorded
