@@ -11,6 +11,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QRegularExpression>
 #include <QtTest>
 #include <functional>
 
@@ -105,7 +106,10 @@ QStringList boxTexts(const std::function<void()>& action, const std::function<vo
     if (!box || !box->isVisible()) return;
     if (box->objectName() != "MessageBox" && box->objectName() != "ErrorBox") return;
     if (auto* message = qobject_cast<QMessageBox*>(box)) {
-      texts << message->text();
+      // A step's box: its text, and the phase its informative line names.
+      const QRegularExpression phase(", phase (\\d)");
+      const QRegularExpressionMatch found = phase.match(message->informativeText());
+      texts << message->text() + (found.hasMatch() ? " (phase " + found.captured(1) + ")" : QString());
     } else {
       texts << box->findChild<QLabel*>("text")->text();
     }
@@ -240,6 +244,7 @@ class ModelWindowTest : public QObject {
   void theDialogNamesTheErrorStaysOpenAndKeepsItsText();
   void twoPhaseStepByStepWithTheModelsNames();
   void bigMFromTheMenuShowsAPlusBM();
+  void theFractionsViewRewritesAModelsTableauAndList();
   void aSheetTypedOverKeepsTodaysMethodAndItsHeaders();
   void loadProblemReadsLpAndMps();
   void pivotHereOnAModelAndTheSolveGoesOn();
@@ -353,6 +358,25 @@ void ModelWindowTest::twoPhaseStepByStepWithTheModelsNames() {
   form.findChild<window::Teaching*>()->undo();
   QCOMPARE(QString::fromStdString(form.sheet().StringGrid2.cell(0, 3)), QString("6"));
   QVERIFY(form.sheet().Memo1.lines().empty());
+}
+
+void ModelWindowTest::theFractionsViewRewritesAModelsTableauAndList() {
+  TForm1 form;
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  newProblem(form, "max z = x1 + x2\n2x1 + x2 <= 4\nx1 + 2x2 <= 3\nx1 + x2 >= 1\n");
+  boxTexts([&] { form.findChild<QPushButton*>("Button3")->click(); });
+  const sheet::Sheet& s = form.sheet();
+  QCOMPARE(s.Edit1.text(), std::string("2.33333333333333"));
+  QAction* fractions = form.findChild<QAction*>("fractions");
+  fractions->trigger();
+  QCOMPARE(s.Edit1.text(), std::string("7/3"));
+  QVERIFY2(listOf(form).join(' ').contains("=5/3  x1"), qPrintable(listOf(form).join(' ')));
+  fractions->trigger();
+  QCOMPARE(s.Edit1.text(), std::string("2.33333333333333"));
+  QVERIFY(listOf(form).join(' ').contains("=1.66666666666667  x1"));
+  // Still the model's sheet: "Save solution" writes its solve.
+  QVERIFY(form.findChild<QPushButton*>("Button5")->isEnabled());
 }
 
 void ModelWindowTest::bigMFromTheMenuShowsAPlusBM() {

@@ -7,6 +7,7 @@
 
 #include "model/standard_form.h"
 #include "number_text/big_m.h"
+#include "number_text/exact_text.h"
 #include "problem_file/loader.h"
 #include "problem_file/sheet_reader.h"
 #include "problem_writer/save.h"
@@ -19,6 +20,31 @@
 
 namespace window {
 namespace {
+
+// A step of a model's solve in words: "Step 2, phase 1, primal simplex: x1
+// enters, a1 leaves; pivot 3 in row 3, x1."
+std::string stepInWords(const lp::Program& p, const lp::Step& step, const tableau::ExactTableau& before, int number,
+                        std::string_view separator) {
+  auto name = [&](int k) { return lp::variableName(p, k); };
+  std::string line = "Step " + std::to_string(number) + (step.phase ? ", phase " + std::to_string(step.phase) : "");
+  switch (step.kind) {
+    case lp::StepKind::Redundant:
+      return line + ": row " + std::to_string(step.row) + " is zero outside the artificial columns; it is dropped.";
+    case lp::StepKind::PhaseTwo:
+      return line + ": phase 2 starts; the objective row of z replaces the phase-1 row.";
+    case lp::StepKind::ArtificialOut: line += ", an artificial leaves"; break;
+    case lp::StepKind::Dual: line += ", dual simplex"; break;
+    case lp::StepKind::Canonical: line += ", canonical form"; break;
+    case lp::StepKind::User: line += ", chosen by the user"; break;
+    case lp::StepKind::PhaseOne:
+    case lp::StepKind::Primal: line += ", primal simplex"; break;
+  }
+  line += ": " + name(step.entering) + " enters, " + name(step.leaving) + " leaves; pivot " +
+          number_text::fractionViewText(before.m[step.row][step.col], separator) + " in row " +
+          std::to_string(step.row) + ", " + name(step.col);
+  if (step.bland) line += "; degenerate step, by Bland's rule";
+  return line + ".";
+}
 
 const char* const kArtificialKey = "solve/artificial";
 
@@ -180,6 +206,34 @@ void ModelSession::show(const tableau::ExactTableau& t) {
   }
 }
 
+void ModelSession::writeList(const tableau::ExactTableau& t, const lp::Outcome& outcome) {
+  tableau::Tableau shown;
+  shown.exact = t;
+  tableau::matrixFromExact(shown);
+  sheet::TextList& list = form_.sheet_.Memo1;
+  list.clear();
+  if (outcome.verdict != lp::Verdict::Optimal) {
+    list.append("No optimal solution");
+    return;
+  }
+  for (int i = 1; i <= t.numR; ++i) {
+    list.append("x[" + std::to_string(t.basis[i]) + "]=" +
+                tableau::entryText(shown, i, t.rhs(), form_.separator_, form_.teaching_->fractions()) + "  " +
+                lp::variableName(*kept_, t.basis[i]));
+  }
+}
+
+bool ModelSession::redisplay() {
+  const Shown* now = shownNow();  // as the other view wrote it
+  if (!now || !now->tableau) return false;
+  Shown again = *now;
+  show(*again.tableau);
+  if (again.finished) writeList(*again.tableau, again.record.outcome);
+  again.sheet = teach::capture(form_.sheet_);
+  shown_.push_back(std::move(again));
+  return true;
+}
+
 bool ModelSession::solve(tableau::WorkedSolution& record) {
   if (!sheetIsKept()) return false;
   // The end of a solve, unchanged: no step, the same list.
@@ -198,29 +252,29 @@ bool ModelSession::solve(tableau::WorkedSolution& record) {
     record.outcome = tableau::solveArtificial(
         t, p,
         [&](const lp::Step& step, const tableau::ExactTableau& after) {
+          const tableau::ExactTableau before = record.tableaux.back();
           record.steps.push_back(step);
           record.tableaux.push_back(after);
           show(after);
-          if (step.col != 0) form_.markPivot(step.row, step.col);
-          const std::string box = step.phase ? "Steps (phase " + std::to_string(step.phase) + ")" : "Steps";
-          static_cast<core::UserDialogs&>(form_).showMessage(box);
+          // The box says "Steps"; its informative line the step in words,
+          // with its phase and the model's names.
+          const QString line = QString::fromStdString(stepInWords(p, step, before,
+                                                                  static_cast<int>(record.steps.size()),
+                                                                  form_.separator_));
+          if (step.col != 0) {
+            form_.markPivot(step.row, step.col);
+            form_.showStepBox("Steps", step, line, {});
+          } else {
+            form_.nextInformative_ = line;
+            static_cast<core::UserDialogs&>(form_).showMessage("Steps");
+          }
           form_.clearMarks();
         },
         form_.tableau_.pricing);
     tableau::Tableau& shown = form_.tableau_;
     shown.outcome = record.outcome;
     shown.noSolution = record.outcome.verdict != lp::Verdict::Optimal;
-    sheet::TextList& list = form_.sheet_.Memo1;
-    list.clear();
-    if (shown.noSolution) {
-      list.append("No optimal solution");
-    } else {
-      for (int i = 1; i <= t.numR; ++i) {
-        list.append("x[" + std::to_string(t.basis[i]) + "]=" +
-                    tableau::entryText(shown, i, t.rhs(), form_.separator_, form_.teaching_->fractions()) + "  " +
-                    lp::variableName(p, t.basis[i]));
-      }
-    }
+    writeList(t, record.outcome);
     shown_.push_back(Shown{teach::capture(form_.sheet_), t, record, true});
   });
   markProof(record);

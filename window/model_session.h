@@ -77,6 +77,9 @@ class ModelSession : public QObject {
   // "Simplex method" on the kept model; false (nothing done) when the sheet
   // is not the kept model's. `record` gets the worked solution.
   bool solve(tableau::WorkedSolution& record);
+  // Writes the model's tableau the sheet shows (and its list) again in the
+  // view now chosen; false when the sheet shows none.
+  bool redisplay();
   // The headers: the model's names while the sheet is the model's (it shows
   // what this wrote, or was typed over that and keeps its size, with no
   // other problem shown since), else x1 ... xn.
@@ -109,6 +112,7 @@ class ModelSession : public QObject {
     bool finished = false;
   };
   [[nodiscard]] const Shown* shownNow() const;
+  void writeList(const tableau::ExactTableau& t, const lp::Outcome& outcome);
   // Where a solve or a pivot starts: the tableau shown, or the model's start.
   [[nodiscard]] Shown start() const;
   [[nodiscard]] bool sheetIsKept() const;

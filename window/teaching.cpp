@@ -779,6 +779,11 @@ void Teaching::setFractions(bool on) {
   settings().setValue(kFractionsKey, on);
   form_.run([this] {
     flushTyping();
+    // A model's tableau is the model session's to write.
+    if (form_.modelSession() && form_.modelSession()->redisplay()) {
+      recorded_.sheet = captured();
+      return;
+    }
     redisplay(recorded_);
   });
 }
