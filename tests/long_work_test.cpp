@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUndoStack>
+#include <QWindow>
 #include <QtTest>
 #include <functional>
 #include <random>
@@ -163,7 +164,9 @@ class LongWorkTest : public QObject {
     ticking([&] { form->findChild<QPushButton*>("Button3")->click(); }, [&] {
       if (!window::openBox()) return false;
       ++boxes;
-      form->close();  // the box is open: the window closes all the same
+      // Closed through its window on the display, as the window manager
+      // asks, while the box is open.
+      form->windowHandle()->close();
       return true;
     });
     QCOMPARE(boxes, 1);
