@@ -3,10 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "core/user_dialogs.h"
 #include "number_text/number_text.h"
 #include "sheet/sheet.h"
 #include "tableau/display.h"
@@ -74,6 +76,43 @@ void BM_ShowTable(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ShowTable)->Unit(benchmark::kMicrosecond);
+
+// The build of the starting tableau from the fullest sheet the window takes:
+// 20 x 20, every cell a fraction of 64 characters (the most a cell holds),
+// the basis x1 ... x20 not yet canonical. It runs on the window's thread,
+// where anything past a few milliseconds would show.
+struct NoDialogs final : core::UserDialogs {
+  void showMessage(const std::string&) override {}
+  std::optional<std::string> askOpenFileName(const std::string&) override { return std::nullopt; }
+};
+
+void BM_BuildOfTheFullestSheet(benchmark::State& state) {
+  std::mt19937 rng(5);
+  auto digits = [&](int n) {
+    std::string d(1, static_cast<char>('1' + rng() % 9));
+    while (static_cast<int>(d.size()) < n) d += static_cast<char>('0' + rng() % 10);
+    return d;
+  };
+  auto cell = [&] { return digits(31) + "/" + digits(32); };  // 64 characters
+  sheet::Sheet s;
+  sheet::FormCreate(s);
+  sheet::ChangeMatrix(s, kSize, kSize);
+  for (int j = 1; j <= kSize; ++j) s.StringGrid3.setCell(j, 0, cell());
+  for (int i = 1; i <= kSize; ++i) {
+    for (int j = 1; j <= kSize; ++j) s.StringGrid1.setCell(j, i, cell());
+    s.StringGrid4.setCell(0, i, cell());
+    s.StringGrid2.setCell(0, i, std::to_string(i));
+  }
+  s.Edit1.setText(cell());
+  NoDialogs dialogs;
+  for (auto _ : state) {
+    sheet::Sheet copy = s;
+    tableau::Tableau t;
+    tableau::initialMatrix(t, copy, dialogs, ".");
+    benchmark::DoNotOptimize(t.exact.m.data());
+  }
+}
+BENCHMARK(BM_BuildOfTheFullestSheet)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
