@@ -9,19 +9,7 @@
 namespace graph {
 namespace {
 
-std::string escapeXml(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
+std::string escapeXml(const std::string& text) { return escapeMarkup(text); }
 
 // A coordinate: two decimals are finer than a pixel.
 std::string num(double x) {
@@ -64,6 +52,20 @@ std::string pictureDescription(const Picture& pic, bool fractions) {
     text += ".";
   }
   return text;
+}
+
+std::string escapeMarkup(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
 }
 
 std::string svgText(const Picture& pic, const SvgOptions& o) {

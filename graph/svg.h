@@ -32,6 +32,10 @@ struct SvgOptions {
 
 [[nodiscard]] std::string svgText(const Picture& picture, const SvgOptions& options = {});
 
+// Text made safe inside XML or HTML markup, quoted attributes included:
+//   escapeMarkup("a < b & \"c\"") -> "a &lt; b &amp; &quot;c&quot;"
+[[nodiscard]] std::string escapeMarkup(const std::string& text);
+
 // The picture's description for a reader: the axes, the region's vertices
 // in order (or why it is empty), the path, and whether it is unbounded.
 //   "Axes x1 across, x2 up. Region vertices: (0, 0), (4, 0), (4, 3), (2, 6), (0, 6).

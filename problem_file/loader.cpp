@@ -30,8 +30,9 @@ class FileCloser {
   int fd_;
 };
 
-// Opens `path` for reading: a regular file only, shared with other readers.
-// Throws core::Error with the file error's text. Returns the descriptor.
+
+}  // namespace
+
 int openProblemFile(const std::string& path) {
   // Non-blocking, so that a FIFO does not wait for a writer before it is refused.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -52,8 +53,6 @@ int openProblemFile(const std::string& path) {
   (void)::flock(fd, LOCK_SH | LOCK_NB);
   return fd;
 }
-
-}  // namespace
 
 std::string workingFolder() {
   std::error_code error;

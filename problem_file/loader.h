@@ -78,6 +78,12 @@ lp::Program loadIntoSheet(const std::string& path, tableau::Tableau& t, sheet::S
 std::optional<lp::Program> Button1Click(tableau::Tableau& t, sheet::Sheet& sheet, core::UserDialogs& dialogs,
                   std::string_view separator);
 
+// Opens `path` for reading: a regular file only (a FIFO does not wait for a
+// writer, it is refused), shared with other readers. Throws core::Error with
+// the file error's text ("File not found", "Not a regular file"). Returns
+// the descriptor, which the caller closes.
+[[nodiscard]] int openProblemFile(const std::string& path);
+
 // The process's working folder, "" when it cannot be had.
 [[nodiscard]] std::string workingFolder();
 

@@ -10,6 +10,7 @@
 
 #include "core/error.h"
 #include "model/lp_reader.h"
+#include "problem_file/loader.h"
 #include "model/mps_reader.h"
 #include "model/textbook.h"
 #include "problem_file/io_error.h"
@@ -74,15 +75,7 @@ namespace {
 // At most `limit` bytes of the file; with `refuseLonger`, a longer file is
 // an error instead of being cut there.
 std::string readFile(const std::string& path, std::size_t limit, bool refuseLonger) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) throw core::Error(ioErrorText(errno));
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    const int errnum = errno;
-    ::close(fd);
-    if (info.st_mode != 0 && !S_ISREG(info.st_mode)) throw core::Error("Not a regular file");
-    throw core::Error(ioErrorText(errnum));
-  }
+  const int fd = openProblemFile(path);
   std::string text;
   char buffer[65536];
   for (;;) {

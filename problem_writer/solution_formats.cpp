@@ -64,19 +64,6 @@ struct Section {
   Table table;
 };
 
-const char* kindText(lp::StepKind kind) {
-  switch (kind) {
-    case lp::StepKind::Canonical: return "canonical form";
-    case lp::StepKind::Dual: return "dual simplex";
-    case lp::StepKind::PhaseOne: return "phase one";
-    case lp::StepKind::Primal: return "primal simplex";
-    case lp::StepKind::User: return "chosen by the user";
-    case lp::StepKind::ArtificialOut: return "an artificial at zero leaves";
-    case lp::StepKind::Redundant: return "a redundant row";
-    case lp::StepKind::PhaseTwo: return "the phase-2 objective";
-  }
-  return "";
-}
 
 // `before` is the tableau the step pivots on.
 std::string stepNote(const lp::Program& p, const lp::Step& s, const ExactTableau& before) {
@@ -90,7 +77,7 @@ std::string stepNote(const lp::Program& p, const lp::Step& s, const ExactTableau
   }
   auto variable = [&](int k) { return problem_writer::variable(p, k); };
   std::string note = "Pivot in row " + std::to_string(s.row) + ", column " + variable(s.col) +
-                     " (" + phase + kindText(s.kind) + "): ";
+                     " (" + phase + teach::stepKindText(s.kind) + "): ";
   // A canonical step on a variable's own row changes no basic variable.
   if (s.entering == s.leaving && s.swapWith == 0) {
     return note + "the column of " + variable(s.col) + " becomes a unit column";
@@ -452,19 +439,7 @@ std::string csvText(const WorkedSolution& ws, bool fractions) {
 
 // --- HTML -----------------------------------------------------------------
 
-std::string escapeHtml(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
+std::string escapeHtml(const std::string& text) { return graph::escapeMarkup(text); }
 
 std::string htmlText(const WorkedSolution& ws, bool fractions) {
   auto number = [&](const lp::Rational& x) { return numberText(x, fractions); };

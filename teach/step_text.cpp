@@ -14,19 +14,6 @@ std::string number(const Rational& x, std::string_view separator) {
   return number_text::fractionViewText(x, separator);
 }
 
-const char* kindText(lp::StepKind kind) {
-  switch (kind) {
-    case lp::StepKind::Canonical: return "canonical form";
-    case lp::StepKind::Dual: return "dual simplex";
-    case lp::StepKind::PhaseOne: return "phase one";
-    case lp::StepKind::Primal: return "primal simplex";
-    case lp::StepKind::User: return "chosen by the user";
-    case lp::StepKind::ArtificialOut: return "an artificial variable leaves";
-    case lp::StepKind::Redundant: return "a redundant row is dropped";
-    case lp::StepKind::PhaseTwo: return "phase two begins";
-  }
-  return "";
-}
 
 // The ratio the step's own test found zero: a degenerate step.
 bool ratioIsZero(const lp::Step& step, const tableau::ExactTableau& before) {
@@ -66,9 +53,23 @@ std::string ratioLines(const std::string& heading, const std::vector<Ratio>& rat
 
 }  // namespace
 
+const char* stepKindText(lp::StepKind kind) {
+  switch (kind) {
+    case lp::StepKind::Canonical: return "canonical form";
+    case lp::StepKind::Dual: return "dual simplex";
+    case lp::StepKind::PhaseOne: return "phase one";
+    case lp::StepKind::Primal: return "primal simplex";
+    case lp::StepKind::User: return "chosen by the user";
+    case lp::StepKind::ArtificialOut: return "an artificial at zero leaves";
+    case lp::StepKind::Redundant: return "a redundant row";
+    case lp::StepKind::PhaseTwo: return "the phase-2 objective";
+  }
+  return "";
+}
+
 std::string stepLine(int number_, const lp::Step& step, const tableau::ExactTableau& before,
                      std::string_view separator) {
-  std::string line = "Step " + std::to_string(number_) + ", " + kindText(step.kind) + ": ";
+  std::string line = "Step " + std::to_string(number_) + ", " + stepKindText(step.kind) + ": ";
   const std::string entering = variable(step.entering);
   const std::string leaving = variable(step.leaving);
   switch (step.kind) {

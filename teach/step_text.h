@@ -24,6 +24,10 @@ namespace teach {
 // A canonical step on another row adds ", x4 moves to row 1"; a step that
 // Bland's rule chose although its own ratio is not zero ends "by Bland's rule,
 // the priced choice being degenerate".
+// The name of the rule that chose a step: "primal simplex", "dual
+// simplex", "canonical form", "chosen by the user" ...
+[[nodiscard]] const char* stepKindText(lp::StepKind kind);
+
 [[nodiscard]] std::string stepLine(int number, const lp::Step& step, const tableau::ExactTableau& before,
                                    std::string_view separator);
 
