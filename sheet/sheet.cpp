@@ -49,4 +49,30 @@ void Button4Click(Sheet& sheet) {
                static_cast<std::uint8_t>(sheet.UpDownS.position()));
 }
 
+Sheet detachedCopy(const Sheet& sheet) {
+  Sheet copy = sheet;
+  for (TextGrid* grid : {&copy.StringGrid1, &copy.StringGrid2, &copy.StringGrid3, &copy.StringGrid4}) {
+    grid->setListener(nullptr);
+  }
+  copy.Edit1.setOnChange(nullptr);
+  copy.RadioGroup1.setOnChange(nullptr);
+  copy.UpDownR.setOnChange(nullptr);
+  copy.UpDownS.setOnChange(nullptr);
+  copy.Memo1.setOnChange(nullptr);
+  return copy;
+}
+
+void copyCellTexts(const Sheet& from, Sheet& to) {
+  const std::pair<const TextGrid*, TextGrid*> grids[] = {{&from.StringGrid1, &to.StringGrid1},
+                                                          {&from.StringGrid2, &to.StringGrid2},
+                                                          {&from.StringGrid3, &to.StringGrid3},
+                                                          {&from.StringGrid4, &to.StringGrid4}};
+  for (const auto& [source, target] : grids) {
+    for (const auto& [at, text] : source->storedCells()) {
+      if (target->cell(at.second, at.first) != text) target->setCell(at.second, at.first, text);
+    }
+  }
+  if (to.Edit1.text() != from.Edit1.text()) to.Edit1.setText(from.Edit1.text());
+}
+
 }  // namespace sheet

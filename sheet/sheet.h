@@ -70,4 +70,13 @@ void FormCreate(Sheet& sheet);
 // (0, 0), the type and the size.
 void Button4Click(Sheet& sheet);
 
+// A copy of the sheet that tells no view of its changes: for work on the
+// sheet's texts away from the views (on another thread, or a trial build).
+[[nodiscard]] Sheet detachedCopy(const Sheet& sheet);
+
+// Writes into `to` every cell text of the four grids, and the value box,
+// that `from` holds differently; `to` keeps its sizes, listeners and list.
+// What a build on a detached copy wrote reaches the sheet so.
+void copyCellTexts(const Sheet& from, Sheet& to);
+
 }  // namespace sheet

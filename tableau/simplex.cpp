@@ -1,5 +1,10 @@
 #include "tableau/simplex.h"
 
+#include <exception>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "tableau/display.h"
 #include "tableau/exact_simplex.h"
 
@@ -42,10 +47,42 @@ void stepAndList(Tableau& t, sheet::Sheet& sheet, core::UserDialogs& dialogs,
 
 }  // namespace
 
+namespace {
+
+// The build through `work`: on a detached copy of the sheet, its texts
+// written into the sheet and its message shown once it is done, as the build
+// in place writes and shows them.
+void buildThrough(const LongWork& work, Tableau& t, sheet::Sheet& sheet, core::UserDialogs& dialogs,
+                  std::string_view separator) {
+  struct Kept final : core::UserDialogs {
+    std::vector<std::string> messages;
+    void showMessage(const std::string& text) override { messages.push_back(text); }
+    std::optional<std::string> askOpenFileName(const std::string&) override { return std::nullopt; }
+  } said;
+  sheet::Sheet copy = sheet::detachedCopy(sheet);
+  std::exception_ptr failure;
+  work([&] {
+    try {
+      initialMatrix(t, copy, said, separator);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  });
+  sheet::copyCellTexts(copy, sheet);
+  for (const auto& text : said.messages) dialogs.showMessage(text);
+  if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace
+
 void Button3Click(Tableau& t, sheet::Sheet& sheet, core::UserDialogs& dialogs,
                   std::string_view separator, const SolveHooks& hooks) {
   t.noSolution = false;
-  initialMatrix(t, sheet, dialogs, separator);
+  if (hooks.work.run) {
+    buildThrough(hooks.work, t, sheet, dialogs, separator);
+  } else {
+    initialMatrix(t, sheet, dialogs, separator);
+  }
   if (t.inputError) return;
   if (hooks.fractions) ShowTable(t, sheet, separator, true);
   stepAndList(t, sheet, dialogs, separator, hooks);

@@ -66,16 +66,7 @@ std::optional<tableau::Tableau> buildOnCopy(const sheet::Sheet& sheet, core::Use
                                             std::string_view separator, tableau::Pricing pricing) {
   // The build writes "0" into empty cells and the tableau back into the
   // grids: let it do so on a copy that tells no view.
-  sheet::Sheet copy = sheet;
-  for (sheet::TextGrid* grid : {&copy.StringGrid1, &copy.StringGrid2, &copy.StringGrid3,
-                                &copy.StringGrid4}) {
-    grid->setListener(nullptr);
-  }
-  copy.Edit1.setOnChange(nullptr);
-  copy.RadioGroup1.setOnChange(nullptr);
-  copy.UpDownR.setOnChange(nullptr);
-  copy.UpDownS.setOnChange(nullptr);
-  copy.Memo1.setOnChange(nullptr);
+  sheet::Sheet copy = sheet::detachedCopy(sheet);
   tableau::Tableau t;
   t.pricing = pricing;
   tableau::initialMatrix(t, copy, dialogs, separator);

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <exception>
+#include <functional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/error.h"
@@ -284,3 +287,74 @@ TEST(SolveFrom, GoesOnFromTheGivenTableau) {
   EXPECT_EQ(optimal.steps(), 0);
   EXPECT_EQ(optimal.s.Memo1.lines(), plain.s.Memo1.lines());
 }
+
+namespace {
+
+// The work of a solve on a thread of its own, its reports run back here in
+// turn, as a window runs them.
+tableau::LongWork onAnotherThread(int& runs) {
+  tableau::LongWork work;
+  work.run = [&runs](const std::function<void()>& w) {
+    ++runs;
+    std::exception_ptr failure;
+    std::thread([&] {
+      try {
+        w();
+      } catch (...) {
+        failure = std::current_exception();
+      }
+    }).join();
+    if (failure) std::rethrow_exception(failure);
+  };
+  return work;
+}
+
+TEST(SolveThroughWork, TheBuildAndTheStepsOffTheSheetsThreadLeaveWhatTheyLeaveInPlace) {
+  const struct {
+    const char* name;
+    std::function<void(TypedProblem&)> change;
+  } cases[] = {
+      {"a solve", [](TypedProblem&) {}},
+      {"an empty cell written 0", [](TypedProblem& p) { p.rows[1][0] = ""; }},
+      {"an empty basis cell", [](TypedProblem& p) { p.basis[1] = ""; }},
+      {"an empty cell read before an empty basis cell", [](TypedProblem& p) {
+         p.rows[0][1] = "";
+         p.basis[2] = "";
+       }},
+      {"a bad number", [](TypedProblem& p) { p.rows[2][1] = "2..5"; }},
+  };
+  for (const auto& c : cases) {
+    TypedProblem p = kClassics[1].problem;
+    c.change(p);
+    Solve inPlace;
+    Solve through;
+    std::string inPlaceError;
+    std::string throughError;
+    type(inPlace.s, p);
+    type(through.s, p);
+    try {
+      tableau::Button3Click(inPlace.t, inPlace.s, inPlace.dialogs, ".");
+    } catch (const core::Error& e) {
+      inPlaceError = e.message();
+    }
+    int runs = 0;
+    tableau::SolveHooks hooks;
+    hooks.work = onAnotherThread(runs);
+    try {
+      tableau::Button3Click(through.t, through.s, through.dialogs, ".", hooks);
+    } catch (const core::Error& e) {
+      throughError = e.message();
+    }
+    EXPECT_GE(runs, 1) << c.name;
+    EXPECT_EQ(throughError, inPlaceError) << c.name;
+    EXPECT_EQ(through.dialogs.messages, inPlace.dialogs.messages) << c.name;
+    EXPECT_EQ(through.s.Edit1.text(), inPlace.s.Edit1.text()) << c.name;
+    EXPECT_EQ(through.s.Memo1.lines(), inPlace.s.Memo1.lines()) << c.name;
+    EXPECT_EQ(through.s.StringGrid1.storedCells(), inPlace.s.StringGrid1.storedCells()) << c.name;
+    EXPECT_EQ(through.s.StringGrid2.storedCells(), inPlace.s.StringGrid2.storedCells()) << c.name;
+    EXPECT_EQ(through.s.StringGrid3.storedCells(), inPlace.s.StringGrid3.storedCells()) << c.name;
+    EXPECT_EQ(through.s.StringGrid4.storedCells(), inPlace.s.StringGrid4.storedCells()) << c.name;
+  }
+}
+
+}  // namespace
