@@ -236,8 +236,10 @@ void applyArtificialStep(ExactTableau& t, const lp::Program& p, const lp::Step& 
   }
 }
 
-lp::Outcome solveArtificial(ExactTableau& t, const lp::Program& p, const StepCallback& onStep, Pricing pricing) {
+lp::Outcome solveArtificial(ExactTableau& t, const lp::Program& p, const StepCallback& onStep, Pricing pricing,
+                            const StopFlag* stop) {
   for (;;) {
+    checkStop(stop);
     const NextStep next = nextArtificialStep(t, p, pricing);
     if (!next.step) return next.outcome;
     applyArtificialStep(t, p, *next.step);

@@ -60,9 +60,11 @@ enum class ArtificialMethod { TwoPhase, BigM };
 void applyArtificialStep(ExactTableau& t, const lp::Program& p, const lp::Step& s);
 
 // Steps from `t` until optimal or no optimum, calling `onStep` (if any)
-// after every step with the tableau it left. Always ends.
+// after every step with the tableau it left. Always ends. With `stop`,
+// checks it before each step and throws Cancelled once it is set, `t`
+// holding the tableau after the last step reported.
 lp::Outcome solveArtificial(ExactTableau& t, const lp::Program& p, const StepCallback& onStep,
-                            Pricing pricing = Pricing::LargestCoefficient);
+                            Pricing pricing = Pricing::LargestCoefficient, const StopFlag* stop = nullptr);
 
 // The artificials basic at a positive value in `t`, ascending: after an
 // Infeasible outcome, its proof.

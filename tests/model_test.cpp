@@ -382,6 +382,23 @@ TEST(TwoPhase, APositivePhaseOneOptimumHasNoFeasiblePoint) {
   EXPECT_EQ(tableau::positiveArtificials(t, p), std::vector<int>{p.artificials});
 }
 
+TEST(TwoPhase, AStopRequestEndsTheSolveAfterTheStepReported) {
+  const lp::Program p = model::standardForm(model::parseTextbook(
+      "max z = 3x1 + 5x2\nx1 <= 4\n2x2 <= 12\n3x1 + 2x2 >= 18\n")).program;
+  tableau::ExactTableau t = tableau::artificialStart(p, tableau::ArtificialMethod::TwoPhase);
+  tableau::StopFlag stop{false};
+  std::vector<tableau::ExactTableau> reported;
+  EXPECT_THROW((void)tableau::solveArtificial(
+                   t, p, [&](const lp::Step&, const tableau::ExactTableau& after) {
+                     reported.push_back(after);
+                     stop = true;  // Cancel, pressed while the first step is shown
+                   },
+                   tableau::Pricing::LargestCoefficient, &stop),
+               tableau::Cancelled);
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_EQ(t, reported.front());
+}
+
 TEST(BigM, AnUnboundedColumnWhileAnArtificialIsPositiveIsCheckedForFeasibility) {
   // x1 is in no row, so its column is unbounded; but x2 = 1 and x2 = 2 cannot both hold.
   const char* text = "max z = x1 + x2\nx2 = 1\nx2 = 2\n";

@@ -15,6 +15,7 @@
 #include "window/form.h"
 #include "window/grid_model.h"
 #include "window/grid_view.h"
+#include "window/long_work.h"
 #include "window/new_problem_dialog.h"
 #include "window/teaching.h"
 
@@ -249,9 +250,12 @@ bool ModelSession::solve(tableau::WorkedSolution& record) {
     show(t);
     writeHeaders(true);
     form_.sheet_.Memo1.clear();
-    record.outcome = tableau::solveArtificial(
-        t, p,
-        [&](const lp::Step& step, const tableau::ExactTableau& after) {
+    // The steps off the window's thread, each shown back on it, as a
+    // sheet's solve runs (LongWorkRunner).
+    const tableau::LongWork work = form_.teaching_->runner()->start(
+        [&record] { return QString("Step %1 …").arg(record.steps.size() + 1); });
+    const auto onStep = [&](const lp::Step& step, const tableau::ExactTableau& after) {
+      work.back([&] {
           const tableau::ExactTableau before = record.tableaux.back();
           record.steps.push_back(step);
           record.tableaux.push_back(after);
@@ -269,8 +273,11 @@ bool ModelSession::solve(tableau::WorkedSolution& record) {
             static_cast<core::UserDialogs&>(form_).showMessage("Steps");
           }
           form_.clearMarks();
-        },
-        form_.tableau_.pricing);
+      });
+    };
+    tableau::ExactTableau worked = t;
+    work([&] { record.outcome = tableau::solveArtificial(worked, p, onStep, form_.tableau_.pricing, work.stop); });
+    t = worked;
     tableau::Tableau& shown = form_.tableau_;
     shown.outcome = record.outcome;
     shown.noSolution = record.outcome.verdict != lp::Verdict::Optimal;
