@@ -31,7 +31,7 @@
 #include "graph/plane.h"
 #include "lp/program.h"
 #include "tableau/exact_tableau.h"
-#include "tableau/worked_solution.h"
+#include "tableau/solve_record.h"
 
 namespace graph {
 

@@ -9,7 +9,7 @@
 #include "core/user_dialogs.h"
 #include "lp/program.h"
 #include "sheet/sheet.h"
-#include "tableau/worked_solution.h"
+#include "tableau/solve_record.h"
 
 namespace problem_writer {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "tableau/worked_solution.h"
+#include "tableau/solve_record.h"
 
 namespace problem_writer {
 

@@ -14,7 +14,7 @@
 #include "sheet/sheet.h"
 #include "tableau/long_work.h"
 #include "tableau/tableau.h"
-#include "tableau/worked_solution.h"
+#include "tableau/solve_record.h"
 
 namespace tableau {
 

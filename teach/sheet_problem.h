@@ -37,7 +37,7 @@
 #include "tableau/exact_tableau.h"
 #include "tableau/simplex.h"
 #include "tableau/tableau.h"
-#include "tableau/worked_solution.h"
+#include "tableau/solve_record.h"
 
 namespace teach {
 

@@ -21,7 +21,7 @@
 #include "core/user_dialogs.h"
 #include "sheet/sheet.h"
 #include "tableau/tableau.h"
-#include "tableau/worked_solution.h"
+#include "tableau/solve_record.h"
 
 class QGroupBox;
 class QLabel;

@@ -42,7 +42,7 @@
 
 #include "lp/program.h"
 #include "tableau/artificial_simplex.h"
-#include "tableau/worked_solution.h"
+#include "tableau/solve_record.h"
 #include "teach/sheet_state.h"
 
 class QAction;

@@ -54,7 +54,7 @@
 #include "lp/program.h"
 #include "tableau/simplex.h"
 #include "tableau/tableau.h"
-#include "tableau/worked_solution.h"
+#include "tableau/solve_record.h"
 #include "teach/sheet_problem.h"
 #include "teach/sheet_state.h"
 
