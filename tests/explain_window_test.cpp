@@ -34,6 +34,7 @@
 #include "window/message_box.h"
 #include "window/teaching.h"
 #include "wyndor_sheet.h"
+#include "window_fixture.h"
 
 using window::TForm1;
 
@@ -82,14 +83,6 @@ std::vector<SeenBox> answering(const std::function<void()>& action,
   action();
   return seen;
 }
-
-void showActive(TForm1& form) {
-  form.show();
-  form.activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(&form));
-}
-
-window::GridView* gridOf(TForm1& form, const char* name) { return form.findChild<window::GridView*>(name); }
 
 // Cells (first ... last) of a grid on the screen.
 QRect onScreen(QTableView* grid, const QModelIndex& first, const QModelIndex& last) {

@@ -28,6 +28,7 @@
 #include "window/grid_view.h"
 #include "window/teaching.h"
 #include "wyndor_sheet.h"
+#include "window_fixture.h"
 
 using window::TForm1;
 
@@ -55,40 +56,8 @@ QStringList answering(const std::function<void()>& action, const std::function<v
   return seen;
 }
 
-void showActive(QWidget& w) {
-  w.show();
-  w.activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(&w));
-  // The main window makes its boxes once its first frame is out; making
-  // their windows activates it, so that is waited for before another opens.
-  if (qobject_cast<TForm1*>(&w)) QTRY_VERIFY(w.findChild<QMessageBox*>("ErrorBox"));
-}
-
-window::Teaching* teachingOf(TForm1& form) { return form.findChild<window::Teaching*>(); }
 QAction* graphAction(TForm1& form) { return form.findChild<QAction*>("graph"); }
 window::GraphWindow* graphOf(TForm1& form) { return form.findChild<window::GraphControl*>()->graphWindow(); }
-
-void putWyndor(TForm1& form) {
-  typeWyndor(form.sheet());
-  teachingOf(form)->recordTyping();
-}
-
-// max x1 + x2; 2 x1 + x2 + x3 = 4, x1 + 2 x2 + x4 = 3: the corners (0,0),
-// (2,0), (5/3,2/3) and (0,3/2).
-void putThirds(TForm1& form) {
-  sheet::Sheet& s = form.sheet();
-  sheet::ChangeMatrix(s, 2, 4);
-  s.RadioGroup1.setItemIndex(1);
-  const char* c[] = {"1", "1", "0", "0"};
-  const char* a[2][5] = {{"2", "1", "1", "0", "4"}, {"1", "2", "0", "1", "3"}};
-  for (int j = 1; j <= 4; ++j) s.StringGrid3.setCell(j, 0, c[j - 1]);
-  for (int i = 1; i <= 2; ++i) {
-    for (int j = 1; j <= 4; ++j) s.StringGrid1.setCell(j, i, a[i - 1][j - 1]);
-    s.StringGrid4.setCell(0, i, a[i - 1][4]);
-    s.StringGrid2.setCell(0, i, std::to_string(i + 2));
-  }
-  teachingOf(form)->recordTyping();
-}
 
 void pressIn(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers) {
   widget->window()->activateWindow();

@@ -21,12 +21,11 @@
 #include "window/long_work.h"
 #include "window/message_box.h"
 #include "window/teaching.h"
+#include "window_fixture.h"
 
 using window::TForm1;
 
 namespace {
-
-window::Teaching* teachingOf(TForm1& form) { return form.findChild<window::Teaching*>(); }
 
 // A dense problem whose exact steps take long: every entry a fraction of
 // two numbers of `digits` digits, the basis x1 ... xm not yet canonical.

@@ -30,6 +30,7 @@
 #include "window/new_problem_dialog.h"
 #include "window/solve_settings.h"
 #include "window/teaching.h"
+#include "window_fixture.h"
 
 using window::TForm1;
 
@@ -48,24 +49,6 @@ void answering(const std::function<void()>& action, const std::function<void()>&
   });
   timer.start();
   action();
-}
-
-// What a screen reader hears of a menu while it is open: its items' names.
-QStringList readMenu(QMenu* menu, const std::function<void()>& open) {
-  QStringList read;
-  QTimer::singleShot(30, [&] {
-    if (QApplication::activePopupWidget() == menu) {
-      QAccessibleInterface* face = QAccessible::queryAccessibleInterface(menu);
-      for (int k = 0; k < face->childCount(); ++k) {
-        const QString name = face->child(k)->text(QAccessible::Name);
-        if (!name.isEmpty()) read << name;
-      }
-    }
-    menu->close();
-  });
-  open();
-  if (!QTest::qWaitFor([menu] { return !menu->isVisible(); })) read << "(the menu stayed open)";
-  return read;
 }
 
 // max 3 x1 + 2 x2; 10 x1 + x2 + x3 = 20, 10 x1 + x2 + x4 = 30; basis x3, x4.

@@ -19,18 +19,11 @@
 #include "window/message_box.h"
 #include "window/form.h"
 #include "window/grid_view.h"
+#include "window_fixture.h"
 
 using window::TForm1;
 
 namespace {
-
-void showActive(TForm1& form) {
-  form.show();
-  form.activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(&form));
-}
-
-window::GridView* gridOf(TForm1& form, const char* name) { return form.findChild<window::GridView*>(name); }
 
 // Runs `action`, pressing OK in every message box it opens; the boxes' texts.
 // Boxes opened right after the action (by a timer) are waited for as well.

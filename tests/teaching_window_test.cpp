@@ -37,6 +37,7 @@
 #include "window/sensitivity_dialog.h"
 #include "window/teaching.h"
 #include "window/up_down.h"
+#include "window_fixture.h"
 
 using window::TForm1;
 
@@ -86,16 +87,6 @@ Boxes answering(const std::function<void()>& action, const std::function<void()>
   return seen;
 }
 
-void showActive(TForm1& form) {
-  form.show();
-  form.activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(&form));
-}
-
-window::GridView* gridOf(TForm1& form, const char* name) { return form.findChild<window::GridView*>(name); }
-window::Teaching* teachingOf(TForm1& form) { return form.findChild<window::Teaching*>(); }
-QAction* actionOf(TForm1& form, const char* name) { return form.findChild<QAction*>(name); }
-
 // Keys typed into whatever has the focus, one by one (the first opens a
 // cell's editor, the rest go to it).
 void keys(const QString& text) {
@@ -130,31 +121,6 @@ void typeAt(QWidget* grid, int modelRow, int col, const QString& text) {
   keys(text);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   QCoreApplication::processEvents();
-}
-
-// Wyndor's problem (max 3 x1 + 5 x2; x1 + x3 = 4, 2 x2 + x4 = 12,
-// 3 x1 + 2 x2 + x5 = 18; basis x3, x4, x5) written into the sheet, and
-// recorded as the user's change.
-void putWyndor(TForm1& form) {
-  typeWyndor(form.sheet());
-  teachingOf(form)->recordTyping();
-}
-
-// max x1 + x2; 2 x1 + x2 + x3 = 4, x1 + 2 x2 + x4 = 3: the optimum is
-// x1 = 5/3, x2 = 2/3.
-void putThirds(TForm1& form) {
-  sheet::Sheet& s = form.sheet();
-  sheet::ChangeMatrix(s, 2, 4);
-  s.RadioGroup1.setItemIndex(1);
-  const char* c[] = {"1", "1", "0", "0"};
-  const char* a[2][5] = {{"2", "1", "1", "0", "4"}, {"1", "2", "0", "1", "3"}};
-  for (int j = 1; j <= 4; ++j) s.StringGrid3.setCell(j, 0, c[j - 1]);
-  for (int i = 1; i <= 2; ++i) {
-    for (int j = 1; j <= 4; ++j) s.StringGrid1.setCell(j, i, a[i - 1][j - 1]);
-    s.StringGrid4.setCell(0, i, a[i - 1][4]);
-    s.StringGrid2.setCell(0, i, std::to_string(i + 2));
-  }
-  teachingOf(form)->recordTyping();
 }
 
 Boxes pivotByKeys(TForm1& form, int row, int col) {
@@ -236,24 +202,6 @@ QStringList lines(const sheet::Sheet& s) {
   QStringList out;
   for (const auto& line : s.Memo1.lines()) out << QString::fromStdString(line);
   return out;
-}
-
-// What a screen reader hears of a menu while it is open: its items' names.
-QStringList readMenu(QMenu* menu, const std::function<void()>& open) {
-  QStringList read;
-  QTimer::singleShot(30, [&] {
-    if (QApplication::activePopupWidget() == menu) {
-      QAccessibleInterface* face = QAccessible::queryAccessibleInterface(menu);
-      for (int k = 0; k < face->childCount(); ++k) {
-        const QString name = face->child(k)->text(QAccessible::Name);
-        if (!name.isEmpty()) read << name;
-      }
-    }
-    menu->close();
-  });
-  open();
-  if (!QTest::qWaitFor([menu] { return !menu->isVisible(); })) read << "(the menu stayed open)";
-  return read;
 }
 
 }  // namespace

@@ -40,6 +40,7 @@
 #include "window/grid_view.h"
 #include "window/message_box.h"
 #include "window/up_down.h"
+#include "window_fixture.h"
 
 using window::TForm1;
 
@@ -128,8 +129,6 @@ void typeLarge(sheet::Sheet& s) {
   }
 }
 
-window::GridView* gridOf(TForm1& form, const char* name) { return form.findChild<window::GridView*>(name); }
-
 window::Mark markAt(QTableView* grid, int modelRow, int col) {
   return static_cast<window::Mark>(grid->model()->index(modelRow, col).data(window::kMarkRole).toInt());
 }
@@ -149,12 +148,6 @@ QStringList marksOf(TForm1& form) {
     }
   }
   return found;
-}
-
-void showActive(TForm1& form) {
-  form.show();
-  form.activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(&form));
 }
 
 }  // namespace
