@@ -356,7 +356,7 @@ void TForm1::buildControls() {
   auto arrow = [this](sheet::Spinner& spinner, bool up) {
     run([this, &spinner, up] {
       teaching_->change("size change", [this, &spinner, up] {
-        if (up ? spinner.stepUp() : spinner.stepDown()) UpDownRClick();
+        if (up ? spinner.stepUp() : spinner.stepDown()) resizeToSpinners();
       });
     });
   };
@@ -536,18 +536,12 @@ void TForm1::Button4Click() {
   teaching_->change("clear", [this] { sheet::Button4Click(sheet_); });
 }
 
-void TForm1::UpDownRClick() {
+void TForm1::UpDownRClick() { teaching_->change("size change", [this] { resizeToSpinners(); }); }
+
+void TForm1::resizeToSpinners() {
   modelSession_->forget();
-  // Inside a size change of the history (an arrow), or one of its own.
-  auto resize = [this] {
-    sheet::ChangeMatrix(sheet_, static_cast<std::uint8_t>(sheet_.UpDownR.position()),
-                        static_cast<std::uint8_t>(sheet_.UpDownS.position()));
-  };
-  if (teaching_->changing()) {
-    resize();
-  } else {
-    teaching_->change("size change", resize);
-  }
+  sheet::ChangeMatrix(sheet_, static_cast<std::uint8_t>(sheet_.UpDownR.position()),
+                      static_cast<std::uint8_t>(sheet_.UpDownS.position()));
 }
 
 void TForm1::UpDownSClick() { UpDownRClick(); }

@@ -130,6 +130,8 @@ class TForm1 : public QWidget, private core::UserDialogs {
 
   void run(const std::function<void()>& handler);
   void closeIfAsked();  // a close asked for during a command, once it has ended
+  // The grids to the spinners' positions (ChangeMatrix), inside a history entry.
+  void resizeToSpinners();
   void buildControls();
   void bindModels();
   QRect at(int left, int top, int width, int height) const;

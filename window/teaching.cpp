@@ -544,15 +544,12 @@ void Teaching::change(const QString& name, const std::function<void()>& command)
     }
     push(name, before, after);
   };
-  changing_ = true;
   try {
     command();
   } catch (...) {
-    changing_ = false;
     finish();
     throw;
   }
-  changing_ = false;
   finish();
 }
 

@@ -82,8 +82,6 @@ class Teaching : public QObject {
   // A change of the sheet by a command of the window other than a solve
   // (`name`: "size change", "clear").
   void change(const QString& name, const std::function<void()>& command);
-  // Whether a change() is running its command.
-  [[nodiscard]] bool changing() const { return changing_; }
   // "Simplex method", from the sheet or going on from a pivoted tableau;
   // `hooks` carries what the window wants to hear of each step.
   void solve(core::UserDialogs& dialogs, tableau::SolveHooks hooks);
@@ -198,7 +196,6 @@ class Teaching : public QObject {
   int stepNumber_ = 0;
   teach::Path stepBefore_;
   bool pending_ = false;  // typing waits to be recorded
-  bool changing_ = false;
   bool mergeOpen_ = false;  // the next keystroke in the same cell joins the last entry
   QString lastTypedKey_;
   bool fractions_ = false;
