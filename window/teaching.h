@@ -28,8 +28,8 @@
 // "Simplex method" and "Pivot here" go on from exactly and "Save input"
 // saves as the problem it came from; or a new problem, read from the sheet.
 // The solution list belongs to its tableau: typing that makes the sheet a
-// new problem, a change of size or type, a load, a pivot and the start of a
-// solve empty it, and "Save solution" is enabled only while the sheet shows
+// new problem, a change of size or type, a load, a pivot and the first step
+// of a solve empty it, and "Save solution" is enabled only while the sheet shows
 // the end of a finished solve.
 //
 // The fractions view ("Fractions", Ctrl+F) writes the tableau, the value box
