@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <numeric>
 #include <string>
 
 #include "core/error.h"
@@ -70,7 +71,7 @@ class FractionFree {
   explicit FractionFree(const ExactTableau& t)
       : numR(t.numR), numS(t.numS), maximise(t.maximise), basis(t.basis),
         width_(t.numS + 2), m_(static_cast<std::size_t>((t.numR + 1) * width_)),
-        sigma_(t.numR + 1u) {
+        sigma_(t.numR + 1u), column_(t.numR + 1u) {
     const int last = rhs();
     mpz_class quotient;
     for (int i = 0; i <= numR; ++i) {
@@ -188,6 +189,7 @@ class FractionFree {
         }
         if (divide) mpz_divexact(x, x, d_.get_mpz_t());
       }
+      mpz_swap(column_[i].get_mpz_t(), f.get_mpz_t());  // kept for writeStep
     }
     if (negative) {
       for (int j = 1; j <= last; ++j) mpz_neg(at(r, j), at(r, j));
@@ -214,18 +216,44 @@ class FractionFree {
   // tableau before it: the pivot row, and in the other rows that had an entry
   // in the pivot column, the pivot column and the pivot row's non-zero
   // columns. The rationals of every other entry are unchanged.
+  //
+  // In lowest terms without a gcd of each entry: with P = M_rk the new D,
+  // every new entry x of a row i != r has
+  //   x D = P M_ij - M_ik M_rj,
+  // so a common factor of x and P divides M_ik M_rj, and with it
+  //   H = gcd(P, prod_i M_ik * prod_j M_rj mod P)
+  // over the pivot column's and the pivot row's other non-zero entries (the
+  // pivot row's own entries M_rj are over P, and their common factors with P
+  // divide H too). Over its row's denominator P sigma_i, an entry's common
+  // factor then divides H sigma_i. One gcd per step finds H, which is most
+  // often 1; a row whose H sigma_i is a word finds its shared factor in word
+  // arithmetic; only a larger one takes writeRow's way.
   void writeStep(ExactTableau& t) {
     const int r = pivotRow_;
+    const int k = pivotCol_;
+    mpz_srcptr p = d_.get_mpz_t();
+    mpz_ptr h = pivotShared_.get_mpz_t();
+    mpz_set_ui(h, 1);
+    auto fold = [&](mpz_srcptr x) {
+      if (mpz_sgn(x) == 0 || mpz_sgn(h) == 0) return;
+      mpz_mul(h, h, x);
+      mpz_tdiv_r(h, h, p);
+    };
+    for (int i = 0; i <= numR; ++i) {
+      if (i != r) fold(column_[i].get_mpz_t());
+    }
+    for (const int j : nonZero_) fold(at(r, j));
+    mpz_gcd(h, h, p);
     for (int i = 0; i <= numR; ++i) {
       if (i == r) {
         columns_.clear();
         for (int j = 1; j <= rhs(); ++j) {
           if (mpz_sgn(at(i, j)) != 0 || sgn(t.m[i][j]) != 0) columns_.push_back(j);
         }
-        writeRow(t, i, columns_);
+        writeRowAfterPivot(t, i, columns_);
       } else if (changed_[i]) {
-        t.m[i][pivotCol_] = 0;
-        writeRow(t, i, nonZero_);
+        t.m[i][k] = 0;
+        writeRowAfterPivot(t, i, nonZero_);
       }
     }
     t.basis = basis;
@@ -260,13 +288,49 @@ class FractionFree {
     mpz_ptr g = shared_.get_mpz_t();
     mpz_set_ui(g, 1);
     for (const int j : columns) {
-      // Zeros and the 1 of a basic column (M_ij = +-den) need no reduction.
-      if (mpz_sgn(at(i, j)) == 0 || mpz_cmpabs(at(i, j), den) == 0) continue;
-      mpz_mul(g, g, at(i, j));
-      mpz_tdiv_r(g, g, den);
-      if (mpz_sgn(g) == 0) break;
+      if (needsReducing(i, j)) {
+        mpz_mul(g, g, at(i, j));
+        mpz_tdiv_r(g, g, den);
+        if (mpz_sgn(g) == 0) break;
+      }
     }
     mpz_gcd(g, g, den);
+    writeReduced(t, i, columns);
+  }
+
+  // writeRow for a row that the last pivot changed, given writeStep's H: the
+  // entries' common factors with the row's denominator divide H sigma_i,
+  // and their shared factor is found modulo that when it is a word.
+  void writeRowAfterPivot(ExactTableau& t, int i, const std::vector<int>& columns) {
+    mpz_ptr bound = shared_.get_mpz_t();
+    mpz_mul(bound, pivotShared_.get_mpz_t(), sigma_[i].get_mpz_t());
+    if (mpz_fits_ulong_p(bound) == 0) {
+      writeRow(t, i, columns);
+      return;
+    }
+    mpz_mul(den_.get_mpz_t(), d_.get_mpz_t(), sigma_[i].get_mpz_t());
+    const unsigned long w = mpz_get_ui(bound);
+    unsigned long product = 1 % w;
+    for (const int j : columns) {
+      if (product == 0) break;
+      if (needsReducing(i, j)) {
+        product = static_cast<unsigned long>(static_cast<unsigned __int128>(product) * mpz_fdiv_ui(at(i, j), w) % w);
+      }
+    }
+    mpz_set_ui(bound, std::gcd(product, w));
+    writeReduced(t, i, columns);
+  }
+
+  // Zeros and the 1 of a basic column (M_ij = +-den_) need no reduction.
+  [[nodiscard]] bool needsReducing(int i, int j) const {
+    return mpz_sgn(at(i, j)) != 0 && mpz_cmpabs(at(i, j), den_.get_mpz_t()) != 0;
+  }
+
+  // Writes the columns of row i over den_, each entry's common factor with
+  // it dividing shared_.
+  void writeReduced(ExactTableau& t, int i, const std::vector<int>& columns) {
+    mpz_srcptr den = den_.get_mpz_t();
+    mpz_srcptr g = shared_.get_mpz_t();
     const bool one = mpz_cmp_ui(g, 1) == 0;
     const bool word = mpz_fits_ulong_p(g) != 0;
     for (const int j : columns) {
@@ -281,21 +345,19 @@ class FractionFree {
       } else if (one) {
         mpz_set(mpq_numref(q), x);
         mpz_set(mpq_denref(q), den);
-      } else {
-        if (word) {
-          const unsigned long common = mpz_gcd_ui(nullptr, x, mpz_get_ui(g));
-          if (common == 1) {
-            mpz_set(mpq_numref(q), x);
-            mpz_set(mpq_denref(q), den);
-          } else {
-            mpz_divexact_ui(mpq_numref(q), x, common);
-            mpz_divexact_ui(mpq_denref(q), den, common);
-          }
+      } else if (word) {
+        const unsigned long common = mpz_gcd_ui(nullptr, x, mpz_get_ui(g));
+        if (common == 1) {
+          mpz_set(mpq_numref(q), x);
+          mpz_set(mpq_denref(q), den);
         } else {
-          mpz_gcd(gcd_.get_mpz_t(), x, g);
-          mpz_divexact(mpq_numref(q), x, gcd_.get_mpz_t());
-          mpz_divexact(mpq_denref(q), den, gcd_.get_mpz_t());
+          mpz_divexact_ui(mpq_numref(q), x, common);
+          mpz_divexact_ui(mpq_denref(q), den, common);
         }
+      } else {
+        mpz_gcd(gcd_.get_mpz_t(), x, g);
+        mpz_divexact(mpq_numref(q), x, gcd_.get_mpz_t());
+        mpz_divexact(mpq_denref(q), den, gcd_.get_mpz_t());
       }
       if (i == 0 && j != rhs() && maximise) mpz_neg(mpq_numref(q), mpq_numref(q));
     }
@@ -306,6 +368,8 @@ class FractionFree {
   mpz_class d_ = 1;
   std::vector<mpz_class> sigma_;
   mpz_class den_, shared_;      // D sigma_i and its shared factor g, while writing a row
+  mpz_class pivotShared_;       // writeStep's H
+  std::vector<mpz_class> column_;  // the pivot column before the last pivot
   std::vector<int> nonZero_;
   std::vector<int> columns_;
   std::vector<bool> changed_;
