@@ -6,7 +6,9 @@
 // 10 x 20), and 20 over 20 and 20 slacks (a 21 x 42 tableau, beyond the
 // sheet, as a bound).
 //
-// "per_step" is the time of one pivot with its decisions. BM_Exact reports
+// "per_step" is the time of one pivot with its decisions. Every solve starts
+// from its starting tableau, made outside the timing as GLPK's problem is
+// loaded outside it. BM_Exact reports
 // every step's tableau in rationals to a callback, as the window has them;
 // BM_ExactVerdict solves with no callback (the rationals written once, at the
 // end). GLPK takes its data as doubles, so glp_exact is timed only on the
@@ -50,11 +52,11 @@ using problem_sets::Shape;
 
 struct Set {
   std::vector<lp::Program> problems;
-  std::vector<std::vector<lp::Step>> steps;  // the exact solve's pivots of each
+  std::vector<tableau::ExactTableau> starts;  // the starting tableau of each
+  std::vector<std::vector<lp::Step>> steps;   // the exact solve's pivots of each
 };
 
-int runExact(const lp::Program& p, std::vector<lp::Step>* steps = nullptr) {
-  tableau::ExactTableau t = tableau::startingTableau(p);
+int runExact(tableau::ExactTableau t, std::vector<lp::Step>* steps = nullptr) {
   int count = 0;
   (void)tableau::solve(t, [&](const lp::Step& s, const tableau::ExactTableau& after) {
     ++count;
@@ -71,8 +73,9 @@ const Set& set(int rows, Shape shape, Data data) {
   Set s;
   s.problems = problem_sets::problemSet(rows, shape, data);
   for (const auto& p : s.problems) {
+    s.starts.push_back(tableau::startingTableau(p));
     s.steps.emplace_back();
-    runExact(p, &s.steps.back());
+    runExact(s.starts.back(), &s.steps.back());
   }
   return sets.emplace(key, std::move(s)).first->second;
 }
@@ -88,11 +91,18 @@ Shape shapeOf(const benchmark::State& state) { return static_cast<Shape>(state.r
 Data dataOf(const benchmark::State& state) { return static_cast<Data>(state.range(2)); }
 const Set& setOf(const benchmark::State& state) { return set(rowsOf(state), shapeOf(state), dataOf(state)); }
 
+// The starting tableau is copied outside the timing, as GLPK's problem is
+// loaded outside it: both time the solve from the start basis alone.
 void BM_Exact(benchmark::State& state) {
   const Set& s = setOf(state);
   std::size_t next = 0;
   long steps = 0;
-  for (auto _ : state) steps += runExact(s.problems[next++ % s.problems.size()]);
+  for (auto _ : state) {
+    state.PauseTiming();
+    tableau::ExactTableau t = s.starts[next++ % s.starts.size()];
+    state.ResumeTiming();
+    steps += runExact(std::move(t));
+  }
   perStep(state, steps);
 }
 
@@ -101,8 +111,10 @@ void BM_ExactVerdict(benchmark::State& state) {
   std::size_t next = 0;
   long steps = 0;
   for (auto _ : state) {
-    const std::size_t k = next++ % s.problems.size();
-    tableau::ExactTableau t = tableau::startingTableau(s.problems[k]);
+    const std::size_t k = next++ % s.starts.size();
+    state.PauseTiming();
+    tableau::ExactTableau t = s.starts[k];
+    state.ResumeTiming();
     benchmark::DoNotOptimize(tableau::solve(t, nullptr));
     steps += static_cast<long>(s.steps[k].size());
   }
