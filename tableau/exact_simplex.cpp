@@ -327,10 +327,28 @@ class FractionFree {
   }
 
   // Writes the columns of row i over den_, each entry's common factor with
-  // it dividing shared_.
+  // it dividing shared_ (g). A g beyond a word is split into the content c
+  // of the row (the largest factor of g dividing every entry to reduce),
+  // taken out of each entry by an exact division, and the rest g / c, often
+  // a word: gcd(x, g) = c gcd(x / c, g / c).
   void writeReduced(ExactTableau& t, int i, const std::vector<int>& columns) {
     mpz_srcptr den = den_.get_mpz_t();
-    mpz_srcptr g = shared_.get_mpz_t();
+    mpz_ptr g = shared_.get_mpz_t();
+    if (mpz_fits_ulong_p(g) == 0) {
+      mpz_ptr c = content_.get_mpz_t();
+      mpz_set(c, g);
+      for (const int j : columns) {
+        if (!needsReducing(i, j) || mpz_divisible_p(at(i, j), c) != 0) continue;
+        mpz_gcd(c, c, at(i, j));
+        if (mpz_cmp_ui(c, 1) == 0) break;
+      }
+      if (mpz_cmp_ui(c, 1) != 0) {
+        mpz_divexact(g, g, c);
+        mpz_divexact(denOverContent_.get_mpz_t(), den, c);
+        writeOverContent(t, i, columns);
+        return;
+      }
+    }
     const bool one = mpz_cmp_ui(g, 1) == 0;
     const bool word = mpz_fits_ulong_p(g) != 0;
     for (const int j : columns) {
@@ -363,12 +381,53 @@ class FractionFree {
     }
   }
 
+  // writeReduced's entries once the content c is known: shared_ holds g / c
+  // and denOverContent_ den / c.
+  void writeOverContent(ExactTableau& t, int i, const std::vector<int>& columns) {
+    mpz_srcptr c = content_.get_mpz_t();
+    mpz_srcptr rest = shared_.get_mpz_t();
+    mpz_srcptr denOverC = denOverContent_.get_mpz_t();
+    const bool one = mpz_cmp_ui(rest, 1) == 0;
+    const bool word = mpz_fits_ulong_p(rest) != 0;
+    for (const int j : columns) {
+      mpq_ptr q = t.m[i][j].get_mpq_t();
+      mpz_srcptr x = at(i, j);
+      if (mpz_sgn(x) == 0) {
+        mpq_set_ui(q, 0, 1);
+        continue;
+      }
+      if (!needsReducing(i, j)) {
+        mpq_set_si(q, mpz_sgn(x), 1);
+      } else {
+        mpz_ptr num = mpq_numref(q);
+        mpz_divexact(num, x, c);
+        if (one) {
+          mpz_set(mpq_denref(q), denOverC);
+        } else if (word) {
+          const unsigned long common = mpz_gcd_ui(nullptr, num, mpz_get_ui(rest));
+          if (common == 1) {
+            mpz_set(mpq_denref(q), denOverC);
+          } else {
+            mpz_divexact_ui(num, num, common);
+            mpz_divexact_ui(mpq_denref(q), denOverC, common);
+          }
+        } else {
+          mpz_gcd(gcd_.get_mpz_t(), num, rest);
+          mpz_divexact(num, num, gcd_.get_mpz_t());
+          mpz_divexact(mpq_denref(q), denOverC, gcd_.get_mpz_t());
+        }
+      }
+      if (i == 0 && j != rhs() && maximise) mpz_neg(mpq_numref(q), mpq_numref(q));
+    }
+  }
+
   int width_;
   std::vector<mpz_class> m_;  // (numR + 1) rows of numS + 2, column 0 unused
   mpz_class d_ = 1;
   std::vector<mpz_class> sigma_;
   mpz_class den_, shared_;      // D sigma_i and its shared factor g, while writing a row
   mpz_class pivotShared_;       // writeStep's H
+  mpz_class content_, denOverContent_;  // writeReduced's c and den / c
   std::vector<mpz_class> column_;  // the pivot column before the last pivot
   std::vector<int> nonZero_;
   std::vector<int> columns_;

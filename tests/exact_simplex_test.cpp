@@ -711,6 +711,47 @@ TEST(ExactSolveFractionFree, WordSizedEntriesThatOutgrowAWordStayExact) {
 // Binary fractions (m / 2^e, as doubles hold them): rows whose denominators
 // share factors of two with their entries; the steps and tableaux, with a
 // callback and without one, are still those of the rationals.
+// Solves `p` with the rationals' rules and fraction-free, and expects the same
+// tableau after every step and at the end, with and without a callback.
+// Returns the count of steps.
+int expectTheRationalsTableaux(const lp::Program& p) {
+  const tableau::ExactTableau start = tableau::startingTableau(p);
+  const Recorded expected = record(start, [&](tableau::ExactTableau& t, const tableau::StepCallback& on) {
+    return rational_reference::solve(t, on, tableau::Pricing::SteepestEdge);
+  });
+  const Recorded actual = record(start, [&](tableau::ExactTableau& t, const tableau::StepCallback& on) {
+    return tableau::solve(t, on, tableau::Pricing::SteepestEdge);
+  });
+  EXPECT_EQ(actual.steps.size(), expected.steps.size());
+  for (std::size_t s = 0; s < expected.steps.size() && s < actual.steps.size(); ++s) {
+    EXPECT_EQ(actual.tableaux[s], expected.tableaux[s]) << "step " << s;
+  }
+  EXPECT_EQ(actual.final, expected.final);
+  tableau::ExactTableau quiet = start;
+  (void)tableau::solve(quiet, nullptr, tableau::Pricing::SteepestEdge);
+  EXPECT_EQ(quiet, expected.final);
+  return static_cast<int>(expected.steps.size());
+}
+
+// Rows sum_j a_ij x_j + s_i = b_i over `structural` variables, the slacks
+// basic, with entries drawn by `value(lo, hi)`.
+template <typename Value>
+lp::Program slackProblem(int rows, int structural, bool maximise, bool negativeRhs, Value value) {
+  lp::Program p;
+  p.maximise = maximise;
+  p.numR = rows;
+  p.numS = structural + rows;
+  p.A.assign(rows, std::vector<Rational>(p.numS));
+  for (int i = 0; i < rows; ++i) {
+    for (int j = 0; j < structural; ++j) p.A[i][j] = value(-3, 9);
+    p.A[i][structural + i] = 1;
+    p.b.push_back(value(negativeRhs ? -4 : 1, 20));
+    p.basis.push_back(structural + i + 1);
+  }
+  for (int j = 0; j < p.numS; ++j) p.c.push_back(j < structural ? value(-4, 9) : Rational(0));
+  return p;
+}
+
 TEST(ExactSolveFractionFree, BinaryFractionsReduceToTheRationalsTableaux) {
   std::mt19937 rng(2027);
   int steps = 0;
@@ -722,36 +763,32 @@ TEST(ExactSolveFractionFree, BinaryFractionsReduceToTheRationalsTableaux) {
       v.canonicalize();
       return v;
     };
-    lp::Program p;
-    p.maximise = k % 2 == 0;
-    p.numR = 4;
-    p.numS = 9;
-    p.A.assign(4, std::vector<Rational>(9));
-    for (int i = 0; i < 4; ++i) {
-      for (int j = 0; j < 5; ++j) p.A[i][j] = binary(-3, 9);
-      p.A[i][5 + i] = 1;
-      p.b.push_back(binary(k % 3 == 0 ? -4 : 1, 20));
-      p.basis.push_back(6 + i);
-    }
-    for (int j = 0; j < 9; ++j) p.c.push_back(j < 5 ? binary(-4, 9) : Rational(0));
-    const tableau::ExactTableau start = tableau::startingTableau(p);
-    const Recorded expected = record(start, [&](tableau::ExactTableau& t, const tableau::StepCallback& on) {
-      return rational_reference::solve(t, on, tableau::Pricing::SteepestEdge);
-    });
-    const Recorded actual = record(start, [&](tableau::ExactTableau& t, const tableau::StepCallback& on) {
-      return tableau::solve(t, on, tableau::Pricing::SteepestEdge);
-    });
-    ASSERT_EQ(actual.steps.size(), expected.steps.size());
-    for (std::size_t s = 0; s < expected.steps.size(); ++s) {
-      ASSERT_EQ(actual.tableaux[s], expected.tableaux[s]) << "step " << s;
-    }
-    ASSERT_EQ(actual.final, expected.final);
-    tableau::ExactTableau quiet = start;
-    (void)tableau::solve(quiet, nullptr, tableau::Pricing::SteepestEdge);
-    ASSERT_EQ(quiet, expected.final);
-    steps += static_cast<int>(expected.steps.size());
+    steps += expectTheRationalsTableaux(slackProblem(4, 5, k % 2 == 0, k % 3 == 0, binary));
   }
   EXPECT_GT(steps, 60);
+}
+
+// Fifteen significant digits, as a decimal's value: the entries' common
+// factors with their denominators run far beyond a word.
+TEST(ExactSolveFractionFree, FifteenDigitDecimalsReduceToTheRationalsTableaux) {
+  std::mt19937_64 rng(2028);
+  int steps = 0;
+  for (int k = 0; k < 40; ++k) {
+    SCOPED_TRACE("problem " + std::to_string(k));
+    auto decimal = [&](int lo, int hi) {
+      const long digits = std::uniform_int_distribution<long>(100000000000000L, 999999999999999L)(rng);
+      const int e = std::uniform_int_distribution<int>(14, 17)(rng);
+      mpz_class ten;
+      mpz_ui_pow_ui(ten.get_mpz_t(), 10, static_cast<unsigned long>(e));
+      // lo ... hi, times a fifteen-digit mantissa over 10^e.
+      const long whole = std::uniform_int_distribution<long>(lo, hi)(rng);
+      Rational v(mpz_class(whole == 0 ? 1 : whole) * mpz_class(std::to_string(digits)), ten);
+      v.canonicalize();
+      return v;
+    };
+    steps += expectTheRationalsTableaux(slackProblem(6, 6, k % 2 == 0, k % 3 == 0, decimal));
+  }
+  EXPECT_GT(steps, 50);
 }
 
 }  // namespace
