@@ -91,7 +91,10 @@ KeptBox* makeBox(QWidget* parent, BoxKind kind) {
   auto* box = new KeptBox(parent);
   box->setObjectName(boxName(kind));
   box->setWindowTitle(applicationTitle());
-  box->setIcon(kind == BoxKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon);
+  // The error box's icon is set when it is first shown: drawing it is most
+  // of what making the box costs in memory, and a box made ahead of its use
+  // need not hold it until an error comes.
+  box->setIcon(QMessageBox::NoIcon);
   box->setTextFormat(Qt::PlainText);
   // A plain button: the standard OK button would load the style's icon only
   // for it to be dropped.
@@ -136,6 +139,7 @@ void showBox(QWidget* parent, BoxKind kind, const QString& text, const BoxMore& 
     once.reset(makeBox(parent, kind));
     box = once.get();
   }
+  if (kind == BoxKind::Error && box->icon() != QMessageBox::Critical) box->setIcon(QMessageBox::Critical);
   box->setText(text);
   box->setInformativeText(more.informative);
   box->setDetailedText(more.details);  // none: no "Show Details..." button
