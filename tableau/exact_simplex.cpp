@@ -334,90 +334,58 @@ class FractionFree {
   void writeReduced(ExactTableau& t, int i, const std::vector<int>& columns) {
     mpz_srcptr den = den_.get_mpz_t();
     mpz_ptr g = shared_.get_mpz_t();
+    mpz_ptr c = content_.get_mpz_t();
+    mpz_set_ui(c, 1);
     if (mpz_fits_ulong_p(g) == 0) {
-      mpz_ptr c = content_.get_mpz_t();
       mpz_set(c, g);
       for (const int j : columns) {
         if (!needsReducing(i, j) || mpz_divisible_p(at(i, j), c) != 0) continue;
         mpz_gcd(c, c, at(i, j));
         if (mpz_cmp_ui(c, 1) == 0) break;
       }
-      if (mpz_cmp_ui(c, 1) != 0) {
-        mpz_divexact(g, g, c);
-        mpz_divexact(denOverContent_.get_mpz_t(), den, c);
-        writeOverContent(t, i, columns);
-        return;
-      }
     }
-    const bool one = mpz_cmp_ui(g, 1) == 0;
-    const bool word = mpz_fits_ulong_p(g) != 0;
+    const bool content = mpz_cmp_ui(c, 1) != 0;
+    if (content) {
+      mpz_divexact(g, g, c);
+      mpz_divexact(denOverContent_.get_mpz_t(), den, c);
+    }
     for (const int j : columns) {
       mpq_ptr q = t.m[i][j].get_mpq_t();
       mpz_srcptr x = at(i, j);
       if (mpz_sgn(x) == 0) {
         mpq_set_ui(q, 0, 1);
-        continue;
-      }
-      if (mpz_cmpabs(x, den) == 0) {
+      } else if (!needsReducing(i, j)) {
         mpq_set_si(q, mpz_sgn(x), 1);
-      } else if (one) {
-        mpz_set(mpq_numref(q), x);
-        mpz_set(mpq_denref(q), den);
-      } else if (word) {
-        const unsigned long common = mpz_gcd_ui(nullptr, x, mpz_get_ui(g));
-        if (common == 1) {
-          mpz_set(mpq_numref(q), x);
-          mpz_set(mpq_denref(q), den);
-        } else {
-          mpz_divexact_ui(mpq_numref(q), x, common);
-          mpz_divexact_ui(mpq_denref(q), den, common);
-        }
+      } else if (content) {
+        mpz_divexact(mpq_numref(q), x, c);
+        setReduced(q, mpq_numref(q), denOverContent_.get_mpz_t(), g);
       } else {
-        mpz_gcd(gcd_.get_mpz_t(), x, g);
-        mpz_divexact(mpq_numref(q), x, gcd_.get_mpz_t());
-        mpz_divexact(mpq_denref(q), den, gcd_.get_mpz_t());
+        setReduced(q, x, den, g);
       }
       if (i == 0 && j != rhs() && maximise) mpz_neg(mpq_numref(q), mpq_numref(q));
     }
   }
 
-  // writeReduced's entries once the content c is known: shared_ holds g / c
-  // and denOverContent_ den / c.
-  void writeOverContent(ExactTableau& t, int i, const std::vector<int>& columns) {
-    mpz_srcptr c = content_.get_mpz_t();
-    mpz_srcptr rest = shared_.get_mpz_t();
-    mpz_srcptr denOverC = denOverContent_.get_mpz_t();
-    const bool one = mpz_cmp_ui(rest, 1) == 0;
-    const bool word = mpz_fits_ulong_p(rest) != 0;
-    for (const int j : columns) {
-      mpq_ptr q = t.m[i][j].get_mpq_t();
-      mpz_srcptr x = at(i, j);
-      if (mpz_sgn(x) == 0) {
-        mpq_set_ui(q, 0, 1);
-        continue;
-      }
-      if (!needsReducing(i, j)) {
-        mpq_set_si(q, mpz_sgn(x), 1);
+  // q = x / den in lowest terms, given that gcd(x, den) divides g. x may be
+  // q's own numerator.
+  void setReduced(mpq_ptr q, mpz_srcptr x, mpz_srcptr den, mpz_srcptr g) const {
+    mpz_ptr num = mpq_numref(q);
+    if (mpz_cmp_ui(g, 1) == 0) {
+      mpz_set(num, x);
+      mpz_set(mpq_denref(q), den);
+    } else if (mpz_fits_ulong_p(g) != 0) {
+      const unsigned long common = mpz_gcd_ui(nullptr, x, mpz_get_ui(g));
+      if (common == 1) {
+        mpz_set(num, x);
+        mpz_set(mpq_denref(q), den);
       } else {
-        mpz_ptr num = mpq_numref(q);
-        mpz_divexact(num, x, c);
-        if (one) {
-          mpz_set(mpq_denref(q), denOverC);
-        } else if (word) {
-          const unsigned long common = mpz_gcd_ui(nullptr, num, mpz_get_ui(rest));
-          if (common == 1) {
-            mpz_set(mpq_denref(q), denOverC);
-          } else {
-            mpz_divexact_ui(num, num, common);
-            mpz_divexact_ui(mpq_denref(q), denOverC, common);
-          }
-        } else {
-          mpz_gcd(gcd_.get_mpz_t(), num, rest);
-          mpz_divexact(num, num, gcd_.get_mpz_t());
-          mpz_divexact(mpq_denref(q), denOverC, gcd_.get_mpz_t());
-        }
+        mpz_divexact_ui(num, x, common);
+        mpz_divexact_ui(mpq_denref(q), den, common);
       }
-      if (i == 0 && j != rhs() && maximise) mpz_neg(mpq_numref(q), mpq_numref(q));
+    } else {
+      mpz_gcd(gcd_.get_mpz_t(), x, g);
+      mpz_divexact(num, x, gcd_.get_mpz_t());
+      mpz_divexact(mpq_denref(q), den, gcd_.get_mpz_t());
     }
   }
 
