@@ -180,17 +180,19 @@ std::string fractionViewText(const mpq_class& value, std::string_view separator)
   return text + "…";
 }
 
-double nearestDouble(const mpq_class& value) {
-  const int sign = sgn(value);
+double nearestDouble(const mpq_class& value) { return nearestDouble(value.get_num_mpz_t(), value.get_den_mpz_t()); }
+
+double nearestDouble(mpz_srcptr num, mpz_srcptr den) {
+  const int sign = mpz_sgn(num);
   if (sign == 0) return 0.0;
-  const mpz_class n = abs(value.get_num());
-  const mpz_class& d = value.get_den();
+  mpz_class n;
+  mpz_abs(n.get_mpz_t(), num);
   // Q = floor(n 2^s / d) with at least 55 bits, and whether a remainder is left.
   const long bitsN = static_cast<long>(mpz_sizeinbase(n.get_mpz_t(), 2));
-  const long bitsD = static_cast<long>(mpz_sizeinbase(d.get_mpz_t(), 2));
+  const long bitsD = static_cast<long>(mpz_sizeinbase(den, 2));
   const long s = kSignificandBits + 2 - (bitsN - bitsD) + 1;
   mpz_class scaledN = n;
-  mpz_class scaledD = d;
+  mpz_class scaledD(den);
   if (s >= 0) {
     mpz_mul_2exp(scaledN.get_mpz_t(), scaledN.get_mpz_t(), static_cast<mp_bitcnt_t>(s));
   } else {

@@ -43,5 +43,7 @@ namespace number_text {
 // The nearest double of an exact value. Throws core::Error
 // "Floating point overflow" beyond the double range; too small becomes 0.
 [[nodiscard]] double nearestDouble(const mpq_class& value);
+// The same for num / den, den > 0, in lowest terms or not.
+[[nodiscard]] double nearestDouble(mpz_srcptr num, mpz_srcptr den);
 
 }  // namespace number_text

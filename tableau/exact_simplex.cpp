@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <numeric>
+#include <memory>
 #include <string>
 
 #include "core/error.h"
+#include "tableau/lowest_terms.h"
 
 namespace tableau {
 namespace {
@@ -74,23 +75,27 @@ class FractionFree {
         sigma_(t.numR + 1u), column_(t.numR + 1u) {
     const int last = rhs();
     mpz_class quotient;
+    // The entries as the rows hold them, in lowest terms or not: any factor
+    // that makes a row whole will do.
     for (int i = 0; i <= numR; ++i) {
+      const Row& row = t.m[i];
       mpz_class& s = sigma_[i];
       s = 1;
       for (int j = 1; j <= last; ++j) {
-        if (mpz_cmp_ui(t.m[i][j].get_den_mpz_t(), 1) != 0) {
-          mpz_lcm(s.get_mpz_t(), s.get_mpz_t(), t.m[i][j].get_den_mpz_t());
-        }
+        mpz_srcptr den = row.parts(j).second;
+        if (mpz_cmp_ui(den, 1) != 0 && mpz_cmp(den, s.get_mpz_t()) != 0) mpz_lcm(s.get_mpz_t(), s.get_mpz_t(), den);
       }
       const bool whole = mpz_cmp_ui(s.get_mpz_t(), 1) == 0;
       for (int j = 1; j <= last; ++j) {
-        const lp::Rational& x = t.m[i][j];
-        if (sgn(x) == 0) continue;
+        const auto [num, den] = row.parts(j);
+        if (mpz_sgn(num) == 0) continue;
         if (whole) {
-          mpz_set(at(i, j), x.get_num_mpz_t());
+          mpz_set(at(i, j), num);
+        } else if (mpz_cmp(den, s.get_mpz_t()) == 0) {
+          mpz_set(at(i, j), num);
         } else {
-          mpz_divexact(quotient.get_mpz_t(), s.get_mpz_t(), x.get_den_mpz_t());
-          mpz_mul(at(i, j), x.get_num_mpz_t(), quotient.get_mpz_t());
+          mpz_divexact(quotient.get_mpz_t(), s.get_mpz_t(), den);
+          mpz_mul(at(i, j), num, quotient.get_mpz_t());
         }
         if (i == 0 && j != last && maximise) mpz_neg(at(i, j), at(i, j));
       }
@@ -215,19 +220,20 @@ class FractionFree {
   // Writes the entries that the last pivot changed into `t`, which held the
   // tableau before it: the pivot row, and in the other rows that had an entry
   // in the pivot column, the pivot column and the pivot row's non-zero
-  // columns. The rationals of every other entry are unchanged.
+  // columns. The rationals of every other entry are unchanged. Each such row
+  // is handed over as its integers over D sigma_i (a FreeRow), to be put in
+  // lowest terms only where it is read.
   //
-  // In lowest terms without a gcd of each entry: with P = M_rk the new D,
-  // every new entry x of a row i != r has
+  // With each, a bound of its entries' common factors with D sigma_i: with
+  // P = M_rk the new D, every new entry x of a row i != r has
   //   x D = P M_ij - M_ik M_rj,
   // so a common factor of x and P divides M_ik M_rj, and with it
   //   H = gcd(P, prod_i M_ik * prod_j M_rj mod P)
   // over the pivot column's and the pivot row's other non-zero entries (the
   // pivot row's own entries M_rj are over P, and their common factors with P
-  // divide H too). Over its row's denominator P sigma_i, an entry's common
-  // factor then divides H sigma_i. One gcd per step finds H, which is most
-  // often 1; a row whose H sigma_i is a word finds its shared factor in word
-  // arithmetic; only a larger one takes writeRow's way.
+  // divide H too). Over P sigma_i, an entry's common factor divides
+  // H sigma_i. One gcd a step finds H, and a bound that is a word makes each
+  // entry's reduction a word's remainder and gcd.
   void writeStep(ExactTableau& t) {
     const int r = pivotRow_;
     const int k = pivotCol_;
@@ -247,14 +253,14 @@ class FractionFree {
     for (int i = 0; i <= numR; ++i) {
       if (i == r) {
         columns_.clear();
-        for (int j = 1; j <= rhs(); ++j) {
-          if (mpz_sgn(at(i, j)) != 0 || sgn(t.m[i][j]) != 0) columns_.push_back(j);
-        }
-        writeRowAfterPivot(t, i, columns_);
+        for (int j = 1; j <= rhs(); ++j) columns_.push_back(j);
       } else if (changed_[i]) {
-        t.m[i][k] = 0;
-        writeRowAfterPivot(t, i, nonZero_);
+        columns_.assign(nonZero_.begin(), nonZero_.end());
+        columns_.push_back(k);
+      } else {
+        continue;
       }
+      t.m[i].hold(freeRow(i, columns_), columns_);
     }
     t.basis = basis;
   }
@@ -276,134 +282,45 @@ class FractionFree {
   }
 
  private:
-  // t.m[i][j] = M_ij / (D sigma_i) in lowest terms, for the given columns of
-  // row i. The gcd of each entry with the row's denominator den divides
-  //   g = gcd(den, prod_j M_ij mod den),
-  // and gcd(M_ij, den) = gcd(M_ij, g). One gcd per row finds g, and g is
-  // small (often 1, when no entry needs reducing), so the entries' own gcds
-  // are cheap instead of one full-size gcd each.
+  // The given columns of row i as integers over D sigma_i, each entry as
+  // shown (row 0's signs turned for "max"), with writeStep's bound.
+  std::shared_ptr<const FreeRow> freeRow(int i, const std::vector<int>& columns) const {
+    auto free = std::make_shared<FreeRow>();
+    free->num.resize(static_cast<std::size_t>(width_));
+    for (const int j : columns) {
+      mpz_ptr x = free->num[static_cast<std::size_t>(j)].get_mpz_t();
+      mpz_set(x, at(i, j));
+      if (shownNegated(i, j)) mpz_neg(x, x);
+    }
+    mpz_mul(free->den.get_mpz_t(), d_.get_mpz_t(), sigma_[i].get_mpz_t());
+    mpz_mul(free->bound.get_mpz_t(), pivotShared_.get_mpz_t(), sigma_[i].get_mpz_t());
+    return free;
+  }
+
+  [[nodiscard]] bool shownNegated(int i, int j) const { return i == 0 && j != rhs() && maximise; }
+
+  // t.m[i][j] = M_ij / (D sigma_i) in lowest terms, for the given columns.
   void writeRow(ExactTableau& t, int i, const std::vector<int>& columns) {
-    mpz_ptr den = den_.get_mpz_t();
-    mpz_mul(den, d_.get_mpz_t(), sigma_[i].get_mpz_t());
-    mpz_ptr g = shared_.get_mpz_t();
-    mpz_set_ui(g, 1);
-    for (const int j : columns) {
-      if (needsReducing(i, j)) {
-        mpz_mul(g, g, at(i, j));
-        mpz_tdiv_r(g, g, den);
-        if (mpz_sgn(g) == 0) break;
-      }
-    }
-    mpz_gcd(g, g, den);
-    writeReduced(t, i, columns);
-  }
-
-  // writeRow for a row that the last pivot changed, given writeStep's H: the
-  // entries' common factors with the row's denominator divide H sigma_i,
-  // and their shared factor is found modulo that when it is a word.
-  void writeRowAfterPivot(ExactTableau& t, int i, const std::vector<int>& columns) {
-    mpz_ptr bound = shared_.get_mpz_t();
-    mpz_mul(bound, pivotShared_.get_mpz_t(), sigma_[i].get_mpz_t());
-    if (mpz_fits_ulong_p(bound) == 0) {
-      writeRow(t, i, columns);
-      return;
-    }
     mpz_mul(den_.get_mpz_t(), d_.get_mpz_t(), sigma_[i].get_mpz_t());
-    const unsigned long w = mpz_get_ui(bound);
-    unsigned long product = 1 % w;
-    for (const int j : columns) {
-      if (product == 0) break;
-      if (needsReducing(i, j)) {
-        product = static_cast<unsigned long>(static_cast<unsigned __int128>(product) * mpz_fdiv_ui(at(i, j), w) % w);
-      }
-    }
-    mpz_set_ui(bound, std::gcd(product, w));
-    writeReduced(t, i, columns);
-  }
-
-  // Zeros and the 1 of a basic column (M_ij = +-den_) need no reduction.
-  [[nodiscard]] bool needsReducing(int i, int j) const {
-    return mpz_sgn(at(i, j)) != 0 && mpz_cmpabs(at(i, j), den_.get_mpz_t()) != 0;
-  }
-
-  // Writes the columns of row i over den_, each entry's common factor with
-  // it dividing shared_ (g). A g beyond a word is split into the content c
-  // of the row (the largest factor of g dividing every entry to reduce),
-  // taken out of each entry by an exact division, and the rest g / c, often
-  // a word: gcd(x, g) = c gcd(x / c, g / c).
-  void writeReduced(ExactTableau& t, int i, const std::vector<int>& columns) {
-    mpz_srcptr den = den_.get_mpz_t();
-    mpz_ptr g = shared_.get_mpz_t();
-    mpz_ptr c = content_.get_mpz_t();
-    mpz_set_ui(c, 1);
-    if (mpz_fits_ulong_p(g) == 0) {
-      mpz_set(c, g);
-      for (const int j : columns) {
-        if (!needsReducing(i, j) || mpz_divisible_p(at(i, j), c) != 0) continue;
-        mpz_gcd(c, c, at(i, j));
-        if (mpz_cmp_ui(c, 1) == 0) break;
-      }
-    }
-    const bool content = mpz_cmp_ui(c, 1) != 0;
-    if (content) {
-      mpz_divexact(g, g, c);
-      mpz_divexact(denOverContent_.get_mpz_t(), den, c);
-    }
-    for (const int j : columns) {
-      mpq_ptr q = t.m[i][j].get_mpq_t();
-      mpz_srcptr x = at(i, j);
-      if (mpz_sgn(x) == 0) {
-        mpq_set_ui(q, 0, 1);
-      } else if (!needsReducing(i, j)) {
-        mpq_set_si(q, mpz_sgn(x), 1);
-      } else if (content) {
-        mpz_divexact(mpq_numref(q), x, c);
-        setReduced(q, mpq_numref(q), denOverContent_.get_mpz_t(), g);
-      } else {
-        setReduced(q, x, den, g);
-      }
-      if (i == 0 && j != rhs() && maximise) mpz_neg(mpq_numref(q), mpq_numref(q));
-    }
-  }
-
-  // q = x / den in lowest terms, given that gcd(x, den) divides g. x may be
-  // q's own numerator.
-  void setReduced(mpq_ptr q, mpz_srcptr x, mpz_srcptr den, mpz_srcptr g) const {
-    mpz_ptr num = mpq_numref(q);
-    if (mpz_cmp_ui(g, 1) == 0) {
-      mpz_set(num, x);
-      mpz_set(mpq_denref(q), den);
-    } else if (mpz_fits_ulong_p(g) != 0) {
-      const unsigned long common = mpz_gcd_ui(nullptr, x, mpz_get_ui(g));
-      if (common == 1) {
-        mpz_set(num, x);
-        mpz_set(mpq_denref(q), den);
-      } else {
-        mpz_divexact_ui(num, x, common);
-        mpz_divexact_ui(mpq_denref(q), den, common);
-      }
-    } else {
-      mpz_gcd(gcd_.get_mpz_t(), x, g);
-      mpz_divexact(num, x, gcd_.get_mpz_t());
-      mpz_divexact(mpq_denref(q), den, gcd_.get_mpz_t());
-    }
+    lowest_.write([&](int j) { return at(i, j); }, den_.get_mpz_t(), columns,
+                  [&](int j) { return shownNegated(i, j); }, t.m[i].values());
   }
 
   int width_;
   std::vector<mpz_class> m_;  // (numR + 1) rows of numS + 2, column 0 unused
   mpz_class d_ = 1;
   std::vector<mpz_class> sigma_;
-  mpz_class den_, shared_;      // D sigma_i and its shared factor g, while writing a row
-  mpz_class pivotShared_;       // writeStep's H
-  mpz_class content_, denOverContent_;  // writeReduced's c and den / c
+  mpz_class den_;  // D sigma_i, while writing a row
+  mpz_class pivotShared_;          // writeStep's H
   std::vector<mpz_class> column_;  // the pivot column before the last pivot
+  LowestTerms lowest_;
   std::vector<int> nonZero_;
   std::vector<int> columns_;
   std::vector<bool> changed_;
   std::vector<bool> dirty_;  // the entries changed since the start, (numR + 1) x width_
   int pivotRow_ = 0;
   int pivotCol_ = 0;
-  mutable mpz_class left_, right_, gcd_;
+  mutable mpz_class left_, right_;
 };
 
 // The sign of a/b - c/e (b, e not zero).
@@ -809,19 +726,26 @@ lp::Outcome solve(ExactTableau& t, const StepCallback& onStep, Pricing pricing,
   FractionFree f(t);
   bool canonical = firstUnfinishedRow(f) == 0;
   if (!canonical) checkDependence(t, f);
+  NextStep next = decide(f, pricing, canonical);
   for (;;) {
     checkStop(stop);
-    const NextStep next = decide(f, pricing, canonical);
     if (!next.step) {
       if (!onStep) f.writeChanged(t);
       return next.outcome;
     }
-    const lp::Step& s = *next.step;
+    const lp::Step s = *next.step;
     f.pivot(s.row, s.col, s.swapWith, stop);
     // A pivot keeps every unit basic column a unit column.
     canonical = canonical || s.kind != lp::StepKind::Canonical;
+    next = decide(f, pricing, canonical);
     if (onStep) {
       f.writeStep(t);
+      // The last tableau is the one every later command reads: it is put in
+      // lowest terms here, off the window's thread and before the callback
+      // keeps copies of it, rather than at its first reading there.
+      if (!next.step) {
+        for (const Row& row : t.m) (void)row.settled();
+      }
       onStep(s, t);
     }
   }

@@ -1,6 +1,153 @@
 #include "tableau/exact_tableau.h"
 
+#include "number_text/exact_text.h"
+#include "tableau/lowest_terms.h"
+
 namespace tableau {
+
+void LowestTerms::setReduced(mpq_ptr q, mpz_srcptr x, mpz_srcptr den) {
+  mpz_srcptr g = shared_.get_mpz_t();
+  mpz_ptr num = mpq_numref(q);
+  if (mpz_cmp_ui(g, 1) == 0) {
+    mpz_set(num, x);
+    mpz_set(mpq_denref(q), den);
+  } else if (mpz_fits_ulong_p(g) != 0) {
+    const unsigned long common = mpz_gcd_ui(nullptr, x, mpz_get_ui(g));
+    if (common == 1) {
+      mpz_set(num, x);
+      mpz_set(mpq_denref(q), den);
+    } else {
+      mpz_divexact_ui(num, x, common);
+      mpz_divexact_ui(mpq_denref(q), den, common);
+    }
+  } else {
+    mpz_gcd(gcd_.get_mpz_t(), x, g);
+    mpz_divexact(num, x, gcd_.get_mpz_t());
+    mpz_divexact(mpq_denref(q), den, gcd_.get_mpz_t());
+  }
+}
+
+namespace {
+
+// Entries of a row read one by one before the rest of it is put in lowest
+// terms at once: a column's reader (a ratio test, a step's words) reads one
+// or two a row, a reader of the whole tableau all of them.
+constexpr int kSingles = 4;
+
+// q = x / den in lowest terms, gcd(x, den) dividing `bound` unless x is 0
+// or +-den.
+void setLowest(mpq_ptr q, mpz_srcptr x, mpz_srcptr den, mpz_srcptr bound) {
+  static thread_local mpz_class common;
+  if (mpz_sgn(x) == 0 || mpz_cmpabs(x, den) == 0) {
+    mpq_set_si(q, mpz_sgn(x), 1);
+    return;
+  }
+  if (mpz_fits_ulong_p(bound) != 0) {
+    mpz_set_ui(common.get_mpz_t(), mpz_gcd_ui(nullptr, x, mpz_get_ui(bound)));
+  } else {
+    mpz_gcd(common.get_mpz_t(), x, bound);
+  }
+  if (mpz_cmp_ui(common.get_mpz_t(), 1) == 0) {
+    mpz_set(mpq_numref(q), x);
+    mpz_set(mpq_denref(q), den);
+  } else {
+    mpz_divexact(mpq_numref(q), x, common.get_mpz_t());
+    mpz_divexact(mpq_denref(q), den, common.get_mpz_t());
+  }
+}
+
+// Bytes as the allocator gives them: each block has a header of its own.
+std::size_t blockOf(std::size_t bytes) { return bytes == 0 ? 0 : (bytes + 16 + 15) / 16 * 16; }
+std::size_t limbBytes(mpz_srcptr z) {
+  return z->_mp_alloc > 0 ? blockOf(std::size_t(z->_mp_alloc) * sizeof(mp_limb_t)) : 0;
+}
+
+}  // namespace
+
+const std::vector<lp::Rational>& Row::settled() const {
+  if (waiting_ == 0) return values_;
+  static thread_local LowestTerms lowest;
+  std::vector<int> columns;
+  for (std::size_t h = 0; h < holds_.size(); ++h) {
+    const FreeRow& free = *holds_[h];
+    columns.clear();
+    for (std::size_t j = 0; j < from_.size(); ++j) {
+      if (from_[j] == h + 1) columns.push_back(static_cast<int>(j));
+    }
+    if (mpz_fits_ulong_p(free.bound.get_mpz_t()) != 0) {
+      // A word's bound: a remainder and a word's gcd an entry.
+      for (const int j : columns) {
+        const auto k = static_cast<std::size_t>(j);
+        setLowest(values_[k].get_mpq_t(), free.num[k].get_mpz_t(), free.den.get_mpz_t(), free.bound.get_mpz_t());
+      }
+    } else {
+      lowest.write([&](int j) { return free.num[static_cast<std::size_t>(j)].get_mpz_t(); }, free.den.get_mpz_t(),
+                   columns, [](int) { return false; }, values_);
+    }
+  }
+  from_.assign(from_.size(), 0);
+  holds_.clear();
+  waiting_ = 0;
+  return values_;
+}
+
+void Row::settleOne(std::size_t j) const {
+  // A reader going through the row entry by entry is better served by the
+  // row's shared factor than by a gcd for each entry.
+  if (++singles_ > kSingles) {
+    (void)settled();
+    return;
+  }
+  const FreeRow& free = *holds_[from_[j] - 1u];
+  setLowest(values_[j].get_mpq_t(), free.num[j].get_mpz_t(), free.den.get_mpz_t(), free.bound.get_mpz_t());
+  from_[j] = 0;
+  if (--waiting_ == 0) holds_.clear();
+}
+
+double Row::nearest(std::size_t j) const {
+  const auto [num, den] = parts(j);
+  return number_text::nearestDouble(num, den);
+}
+
+void Row::hold(std::shared_ptr<const FreeRow> free, const std::vector<int>& columns) {
+  from_.resize(values_.size(), 0);
+  for (const int j : columns) {
+    const auto k = static_cast<std::size_t>(j);
+    if (from_[k] == 0) ++waiting_;
+    from_[k] = static_cast<std::uint8_t>(holds_.size() + 1);
+    values_[k] = lp::Rational();  // the old value's memory goes: a copy of the row copies a zero
+  }
+  holds_.push_back(std::move(free));
+  // FreeRows that no entry waits on any more are let go; the others keep
+  // their order.
+  std::vector<std::uint8_t> renumber(holds_.size() + 1, 0);
+  for (const std::uint8_t h : from_) {
+    if (h != 0) renumber[h] = 1;
+  }
+  std::size_t kept = 0;
+  for (std::size_t h = 1; h <= holds_.size(); ++h) {
+    if (renumber[h] == 0) continue;
+    holds_[kept] = std::move(holds_[h - 1]);
+    renumber[h] = static_cast<std::uint8_t>(++kept);
+  }
+  holds_.resize(kept);
+  for (std::uint8_t& h : from_) h = renumber[h];
+  singles_ = 0;
+}
+
+std::size_t Row::heapBytes() const {
+  std::size_t n = blockOf(values_.capacity() * sizeof(lp::Rational)) + blockOf(from_.capacity()) +
+                  blockOf(holds_.capacity() * sizeof(holds_[0]));
+  for (const auto& x : values_) n += limbBytes(x.get_num_mpz_t()) + limbBytes(x.get_den_mpz_t());
+  for (const auto& free : holds_) {
+    // Shared by every copy of the row: each counts its share.
+    std::size_t f = blockOf(sizeof(FreeRow)) + blockOf(free->num.capacity() * sizeof(mpz_class)) +
+                    limbBytes(free->den.get_mpz_t()) + limbBytes(free->bound.get_mpz_t());
+    for (const auto& x : free->num) f += limbBytes(x.get_mpz_t());
+    n += f / static_cast<std::size_t>(free.use_count());
+  }
+  return n;
+}
 
 ExactTableau startingTableau(const lp::Program& p) {
   ExactTableau t;

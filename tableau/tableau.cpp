@@ -65,7 +65,9 @@ void matrixFromExact(Tableau& t) {
   for (int i = 0; i <= e.numR; ++i) {
     t.basis[i] = static_cast<std::int8_t>(e.basis[i]);
     t.matrix[i].resize(e.numS + 2u);
-    for (int j = 0; j <= e.numS + 1; ++j) t.matrix[i][j] = nearestDouble(e.m[i][j]);
+    // From the entries as they are held: the decimal view needs no fraction
+    // in lowest terms.
+    for (int j = 0; j <= e.numS + 1; ++j) t.matrix[i][j] = e.m[i].nearest(j);
   }
 }
 

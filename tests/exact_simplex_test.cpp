@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -789,6 +790,108 @@ TEST(ExactSolveFractionFree, FifteenDigitDecimalsReduceToTheRationalsTableaux) {
     steps += expectTheRationalsTableaux(slackProblem(6, 6, k % 2 == 0, k % 3 == 0, decimal));
   }
   EXPECT_GT(steps, 50);
+}
+
+// --- rows put in lowest terms when read ----------------------------------
+
+bool lowest(std::pair<mpz_srcptr, mpz_srcptr> parts) {
+  mpz_class g;
+  mpz_gcd(g.get_mpz_t(), parts.first, parts.second);
+  return g == 1 && mpz_sgn(parts.second) > 0;
+}
+
+std::shared_ptr<const tableau::FreeRow> freeRow(std::vector<long> num, long den, long bound) {
+  auto free = std::make_shared<tableau::FreeRow>();
+  for (const long x : num) free->num.emplace_back(x);
+  free->den = den;
+  free->bound = bound;
+  return free;
+}
+
+TEST(LazyRow, AnEntryIsPutInLowestTermsWhenReadAndOnlyIt) {
+  // 6/4, 0, 4/4, -4/4, 10/4: common factors with 4 divide the bound 2.
+  tableau::Row row(std::vector<Rational>(6, Rational(7)));
+  row.hold(freeRow({0, 6, 0, 4, -4, 10}, 4, 2), {1, 2, 3, 4, 5});
+  const tableau::Row copy = row;
+  EXPECT_EQ(row.nearest(1), 1.5);
+  EXPECT_FALSE(lowest(row.parts(1)));  // the value needed no reduction
+  EXPECT_EQ(row[1], Rational(3, 2));
+  EXPECT_TRUE(lowest(row.parts(1)));
+  EXPECT_FALSE(lowest(row.parts(5)));  // the others still wait
+  EXPECT_FALSE(lowest(copy.parts(1)));  // and a copy waits on its own
+  EXPECT_EQ(row[0], Rational(7));
+  EXPECT_EQ(row[2], Rational(0));
+  EXPECT_EQ(row[3], Rational(1));
+  EXPECT_EQ(row[4], Rational(-1));
+  EXPECT_FALSE(lowest(row.parts(5)));
+  EXPECT_EQ(row[5], Rational(5, 2));
+  for (std::size_t j = 0; j < 6; ++j) EXPECT_TRUE(lowest(row.parts(j))) << j;
+  EXPECT_EQ(copy, row);
+  EXPECT_EQ(copy.settled(), (std::vector<Rational>{7, Rational(3, 2), 0, 1, -1, Rational(5, 2)}));
+}
+
+TEST(LazyRow, AReaderOfTheWholeRowPutsItInLowestTermsAtOnce) {
+  tableau::Row row(std::vector<Rational>(8));
+  row.hold(freeRow({0, 2, 6, 10, 14, 18, 22, 26}, 4, 2), {1, 2, 3, 4, 5, 6, 7});
+  for (std::size_t j = 1; j <= 4; ++j) (void)row[j];
+  EXPECT_FALSE(lowest(row.parts(7)));
+  (void)row[5];  // one more entry read alone: the rest come with it
+  EXPECT_TRUE(lowest(row.parts(6)));
+  EXPECT_TRUE(lowest(row.parts(7)));
+  EXPECT_EQ(row[7], Rational(13, 2));
+}
+
+TEST(LazyRow, AFreeRowGoesWhenNoEntryWaitsOnItAndOldValuesGoWithTheHold) {
+  const mpz_class big = mpz_class(1) << 4000;
+  tableau::Row row(std::vector<Rational>(4, Rational(big)));
+  const std::size_t before = row.heapBytes();
+  auto first = freeRow({0, 3, 9, 15}, 6, 3);
+  row.hold(first, {1, 2, 3});
+  EXPECT_LT(row.heapBytes(), before - 2 * big.get_mpz_t()->_mp_alloc * sizeof(mp_limb_t));
+  EXPECT_EQ(first.use_count(), 2);
+  row.hold(freeRow({0, 1, 1, 1}, 2, 2), {1, 2, 3});
+  EXPECT_EQ(first.use_count(), 1);  // no entry waits on it
+  EXPECT_EQ(row.settled(), (std::vector<Rational>{big, Rational(1, 2), Rational(1, 2), Rational(1, 2)}));
+}
+
+TEST(LazyRow, EntriesWaitingOnAnEarlierFreeRowKeepItsValues) {
+  tableau::Row row(std::vector<Rational>(4));
+  row.hold(freeRow({0, 3, 9, 15}, 6, 3), {1, 2, 3});
+  row.hold(freeRow({0, 0, 10, 0}, 4, 2), {2});
+  tableau::Row other = row;
+  EXPECT_EQ(other, row);  // the same FreeRows, compared as held
+  EXPECT_FALSE(lowest(row.parts(1)));
+  EXPECT_EQ(row.settled(), (std::vector<Rational>{0, Rational(1, 2), Rational(5, 2), Rational(5, 2)}));
+  other.hold(freeRow({0, 8, 0, 0}, 8, 8), {1});
+  EXPECT_EQ(other.settled(), (std::vector<Rational>{0, 1, Rational(5, 2), Rational(5, 2)}));
+  EXPECT_FALSE(other == row);
+}
+
+// The tableau a step hands over waits to be read, except the last one, which
+// every later command reads.
+TEST(LazyRow, AStepsTableauWaitsUntilReadAndTheLastIsInLowestTerms) {
+  std::mt19937_64 rng(2029);
+  int waited = 0;
+  for (int k = 0; k < 8; ++k) {
+    auto decimal = [&](int lo, int hi) {
+      Rational v(std::uniform_int_distribution<long>(lo * 1000, hi * 1000)(rng), 1000);
+      v.canonicalize();
+      return v;
+    };
+    tableau::ExactTableau t = tableau::startingTableau(slackProblem(5, 5, k % 2 == 0, k % 3 == 0, decimal));
+    const tableau::ExactTableau* last = nullptr;
+    (void)tableau::solve(t, [&](const lp::Step&, const tableau::ExactTableau& after) {
+      for (const auto& row : after.m) {
+        for (std::size_t j = 1; j < row.size(); ++j) waited += !lowest(row.parts(j));
+      }
+      last = &after;
+    });
+    if (!last) continue;
+    for (const auto& row : last->m) {
+      for (std::size_t j = 0; j < row.size(); ++j) EXPECT_TRUE(lowest(row.parts(j)));
+    }
+  }
+  EXPECT_GT(waited, 0);
 }
 
 }  // namespace

@@ -122,6 +122,9 @@ class LongWorkTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     sheet::Sheet& s = form.sheet();
     typeHeavy(s, 16, 600, 2);
+    // A step of this problem takes less than the window's 300 ms: the
+    // progress shows sooner here, within the second step.
+    teachingOf(form)->runner()->setDelay(20);
     teachingOf(form)->recordTyping();
     QUndoStack* stack = teachingOf(form)->undoStack();
     const int entries = stack->count();

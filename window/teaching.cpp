@@ -92,10 +92,7 @@ std::size_t bytesOf(const lp::Rational& x) {
 
 std::size_t bytesOf(const tableau::ExactTableau& t) {
   std::size_t n = sizeof(t) + blockOf(t.basis.capacity() * sizeof(int));
-  for (const auto& row : t.m) {
-    n += blockOf(row.capacity() * sizeof(lp::Rational));
-    for (const auto& x : row) n += bytesOf(x) - sizeof(x);
-  }
+  for (const auto& row : t.m) n += row.heapBytes();
   return n;
 }
 
@@ -359,13 +356,14 @@ void Teaching::recordTyping(const QString& name) {
   }
 }
 
-void Teaching::push(const QString& name, const Point& before, const Point& after, const QString& mergeKey) {
+void Teaching::push(const QString& name, const Point& before, const Point& after, const QString& mergeKey,
+                    bool update) {
   if (mergeKey.isEmpty()) mergeOpen_ = false;
   auto* entry = new Entry(*this, name, before, after, mergeKey);  // `before` may be recorded_ itself
   recorded_ = after;
   stack_->push(entry);
   trimHistory();
-  updateActions();
+  if (update) updateActions();
 }
 
 std::size_t Teaching::historyBytes() const {
@@ -604,9 +602,10 @@ void Teaching::solve(core::UserDialogs& dialogs, tableau::SolveHooks hooks) {
       last.solved = record.outcome;
       last.list = std::make_shared<const std::vector<std::string>>(form_.sheet_.Memo1.lines());
     }
+    // The actions follow the last step's point, not each one's on the way.
     const Point* before = &start;
     for (std::size_t k = 0; k < steps.size(); ++k) {
-      push(QString("step %1").arg(k + 1), *before, steps[k]);
+      push(QString("step %1").arg(k + 1), *before, steps[k], {}, k + 1 == steps.size());
       before = &steps[k];
     }
   };

@@ -171,7 +171,9 @@ class Teaching : public QObject {
   void buildListMenu();
   void scheduleTyping();
   void flushTyping();  // recordTyping, before a command
-  void push(const QString& name, const Point& before, const Point& after, const QString& mergeKey = {});
+  // With `update`, the actions then follow the new point.
+  void push(const QString& name, const Point& before, const Point& after, const QString& mergeKey = {},
+            bool update = true);
   void apply(const Point& p);
   void redisplay(Point& p);
   void updateActions();
