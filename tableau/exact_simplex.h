@@ -41,8 +41,11 @@
 // tolerance: a zero is a zero. The steps work on a fraction-free integer form
 // of the tableau (each row integers over one common denominator, Bareiss's
 // exact-division pivot), each comparison cross-multiplied so that it gives
-// the answer it gives on the rationals; the rationals of the tableau are
-// written only where a step changes them, for the callback, and at the end.
+// the answer it gives on the rationals. Where a step changes the tableau,
+// the callback's tableau gets those rows as integers over their
+// denominator, put in lowest terms only where they are read (Row, in
+// exact_tableau.h); the last tableau, and the tableau of a solve without a
+// callback, are in lowest terms.
 #pragma once
 
 #include <functional>
