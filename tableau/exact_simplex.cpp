@@ -260,9 +260,30 @@ class FractionFree {
       } else {
         continue;
       }
-      t.m[i].hold(freeRow(i, columns_), columns_);
+      mpz_mul(den_.get_mpz_t(), d_.get_mpz_t(), sigma_[i].get_mpz_t());
+      if (wordRow(i, columns_)) {
+        // Words are put in lowest terms at once: a word's gcd costs less
+        // than the FreeRow that would hold them.
+        mpz_mul(bound_.get_mpz_t(), h, sigma_[i].get_mpz_t());
+        for (const int j : columns_) {
+          mpq_ptr q = t.m[i].own(static_cast<std::size_t>(j)).get_mpq_t();
+          setLowest(q, at(i, j), den_.get_mpz_t(), bound_.get_mpz_t());
+          if (shownNegated(i, j)) mpz_neg(mpq_numref(q), mpq_numref(q));
+        }
+      } else {
+        t.m[i].hold(freeRow(i, columns_), columns_);
+      }
     }
     t.basis = basis;
+  }
+
+  // Are row i's denominator (den_) and its entries in `columns` each a word?
+  [[nodiscard]] bool wordRow(int i, const std::vector<int>& columns) const {
+    if (mpz_size(den_.get_mpz_t()) > 1) return false;
+    for (const int j : columns) {
+      if (mpz_size(at(i, j)) > 1) return false;
+    }
+    return true;
   }
 
   // Writes into `t`, which held the tableau this form was made from, every
@@ -312,6 +333,7 @@ class FractionFree {
   std::vector<mpz_class> sigma_;
   mpz_class den_;  // D sigma_i, while writing a row
   mpz_class pivotShared_;          // writeStep's H
+  mpz_class bound_;                // H sigma_i, while writing a row of words
   std::vector<mpz_class> column_;  // the pivot column before the last pivot
   LowestTerms lowest_;
   std::vector<int> nonZero_;

@@ -34,8 +34,8 @@ namespace {
 // or two a row, a reader of the whole tableau all of them.
 constexpr int kSingles = 4;
 
-// q = x / den in lowest terms, gcd(x, den) dividing `bound` unless x is 0
-// or +-den.
+}  // namespace
+
 void setLowest(mpq_ptr q, mpz_srcptr x, mpz_srcptr den, mpz_srcptr bound) {
   static thread_local mpz_class common;
   if (mpz_sgn(x) == 0 || mpz_cmpabs(x, den) == 0) {
@@ -55,6 +55,8 @@ void setLowest(mpq_ptr q, mpz_srcptr x, mpz_srcptr den, mpz_srcptr bound) {
     mpz_divexact(mpq_denref(q), den, common.get_mpz_t());
   }
 }
+
+namespace {
 
 // Bytes as the allocator gives them: each block has a header of its own.
 std::size_t blockOf(std::size_t bytes) { return bytes == 0 ? 0 : (bytes + 16 + 15) / 16 * 16; }

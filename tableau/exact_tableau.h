@@ -65,6 +65,15 @@ class Row {
     return a.settled() == b.settled();
   }
 
+  // Entry j to be written whole: it no longer waits, and the others stay as
+  // they are.
+  lp::Rational& own(std::size_t j) {
+    if (waiting_ != 0 && from_[j] != 0) {
+      from_[j] = 0;
+      if (--waiting_ == 0) holds_.clear();
+    }
+    return values_[j];
+  }
   // Entry j as it is held, numerator over a positive denominator, in lowest
   // terms or not: for a reader that needs only its value.
   [[nodiscard]] std::pair<mpz_srcptr, mpz_srcptr> parts(std::size_t j) const {

@@ -9,6 +9,10 @@
 
 namespace tableau {
 
+// q = x / den in lowest terms, den > 0, gcd(x, den) dividing `bound` unless
+// x is 0 or +-den.
+void setLowest(mpq_ptr q, mpz_srcptr x, mpz_srcptr den, mpz_srcptr bound);
+
 // Writes out[j] = num(j) / den in lowest terms for each of `columns`, negated
 // where `negate(j)`. den > 0; num(j) may be any integer. A row's entries
 // mostly share their common factors with den, so these are found through

@@ -873,8 +873,10 @@ TEST(LazyRow, AStepsTableauWaitsUntilReadAndTheLastIsInLowestTerms) {
   std::mt19937_64 rng(2029);
   int waited = 0;
   for (int k = 0; k < 8; ++k) {
+    // Twelve decimals: the rows soon outgrow a word, and wait.
     auto decimal = [&](int lo, int hi) {
-      Rational v(std::uniform_int_distribution<long>(lo * 1000, hi * 1000)(rng), 1000);
+      const long scale = 1000000000000L;
+      Rational v(std::uniform_int_distribution<long>(lo * scale, hi * scale)(rng), scale);
       v.canonicalize();
       return v;
     };
