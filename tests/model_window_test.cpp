@@ -165,15 +165,11 @@ void newProblem(TForm1& form, const QString& text) {
 class ModelWindowTest : public QObject {
   Q_OBJECT
 
-  QTemporaryDir settingsFolder_;
+  TestSettings settings_;
 
  private slots:
-  void initTestCase() {
-    QVERIFY(settingsFolder_.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder_.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder_.path());
-  }
-  void init() { QSettings("Simplex", "Simplex").clear(); }
+  void initTestCase() { QVERIFY(settings_.use()); }
+  void init() { TestSettings::clear(); }
 
   void thePivotRuleIsInEveryGridsMenuAndReadAsSuch() {
     TForm1 form;

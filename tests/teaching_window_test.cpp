@@ -209,16 +209,12 @@ QStringList lines(const sheet::Sheet& s) {
 class TeachingWindowTest : public QObject {
   Q_OBJECT
 
-  QTemporaryDir settingsFolder_;
+  TestSettings settings_;
 
  private slots:
-  void initTestCase() {
-    QVERIFY(settingsFolder_.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder_.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder_.path());
-  }
+  void initTestCase() { QVERIFY(settings_.use()); }
 
-  void init() { QSettings("Simplex", "Simplex").clear(); }
+  void init() { TestSettings::clear(); }
 
   // --- Pivot here ----------------------------------------------------------
 

@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMessageBox>
+#include <QSettings>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -57,6 +59,24 @@ inline void putThirds(window::TForm1& form) {
   }
   teachingOf(form)->recordTyping();
 }
+
+// The settings a test program's windows read and write, in a folder of its
+// own: no test reads the user's settings.
+class TestSettings {
+ public:
+  // Points the settings at the folder; false when it could not be made.
+  [[nodiscard]] bool use() const {
+    if (!folder_.isValid()) return false;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder_.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder_.path());
+    return true;
+  }
+  // Forgets what the last test stored.
+  static void clear() { QSettings("Simplex", "Simplex").clear(); }
+
+ private:
+  QTemporaryDir folder_;
+};
 
 // What a screen reader hears of a menu while it is open: its items' names.
 inline QStringList readMenu(QMenu* menu, const std::function<void()>& open) {
