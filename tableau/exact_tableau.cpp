@@ -5,28 +5,6 @@
 
 namespace tableau {
 
-void LowestTerms::setReduced(mpq_ptr q, mpz_srcptr x, mpz_srcptr den) {
-  mpz_srcptr g = shared_.get_mpz_t();
-  mpz_ptr num = mpq_numref(q);
-  if (mpz_cmp_ui(g, 1) == 0) {
-    mpz_set(num, x);
-    mpz_set(mpq_denref(q), den);
-  } else if (mpz_fits_ulong_p(g) != 0) {
-    const unsigned long common = mpz_gcd_ui(nullptr, x, mpz_get_ui(g));
-    if (common == 1) {
-      mpz_set(num, x);
-      mpz_set(mpq_denref(q), den);
-    } else {
-      mpz_divexact_ui(num, x, common);
-      mpz_divexact_ui(mpq_denref(q), den, common);
-    }
-  } else {
-    mpz_gcd(gcd_.get_mpz_t(), x, g);
-    mpz_divexact(num, x, gcd_.get_mpz_t());
-    mpz_divexact(mpq_denref(q), den, gcd_.get_mpz_t());
-  }
-}
-
 namespace {
 
 // Entries of a row read one by one before the rest of it is put in lowest

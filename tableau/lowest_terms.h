@@ -10,7 +10,7 @@
 namespace tableau {
 
 // q = x / den in lowest terms, den > 0, gcd(x, den) dividing `bound` unless
-// x is 0 or +-den.
+// x is 0 or +-den. x may be q's own numerator.
 void setLowest(mpq_ptr q, mpz_srcptr x, mpz_srcptr den, mpz_srcptr bound);
 
 // Writes out[j] = num(j) / den in lowest terms for each of `columns`, negated
@@ -38,9 +38,9 @@ class LowestTerms {
         mpq_set_si(q, mpz_sgn(x), 1);
       } else if (content) {
         mpz_divexact(mpq_numref(q), x, content_.get_mpz_t());
-        setReduced(q, mpq_numref(q), denOverContent_.get_mpz_t());
+        setLowest(q, mpq_numref(q), denOverContent_.get_mpz_t(), shared_.get_mpz_t());
       } else {
-        setReduced(q, x, den);
+        setLowest(q, x, den, shared_.get_mpz_t());
       }
       if (negate(j)) mpz_neg(mpq_numref(q), mpq_numref(q));
     }
@@ -74,11 +74,7 @@ class LowestTerms {
     mpz_divexact(denOverContent_.get_mpz_t(), den, c);
   }
 
-  // q = x / den in lowest terms, given that gcd(x, den) divides shared_. x
-  // may be q's own numerator.
-  void setReduced(mpq_ptr q, mpz_srcptr x, mpz_srcptr den);
-
-  mpz_class shared_, content_, denOverContent_, gcd_;
+  mpz_class shared_, content_, denOverContent_;
 };
 
 }  // namespace tableau
